@@ -1,0 +1,46 @@
+#include "xboard/TimeControl.h"
+
+namespace Orvex::XBoard {
+
+void TimeControl::setLevel(int baseMinutes, int increment) {
+    mIncrement = increment;
+    mMode = 0;
+    // Widened so that an absurd number from the interface cannot overflow.
+    mBaseTime = static_cast<int>(60LL * baseMinutes);
+}
+
+void TimeControl::setBaseTime(int seconds) {
+    mBaseTime = seconds;
+}
+
+int TimeControl::baseTime() const {
+    return mBaseTime;
+}
+
+void TimeControl::setIncrement(int seconds) {
+    mIncrement = seconds;
+}
+
+int TimeControl::increment() const {
+    return mIncrement;
+}
+
+double TimeControl::timeForMove(int movesPlayed) const {
+    if (mIncrement == 0 && mMovesPerSession != 0) {
+        // A third of an even share of the clock over the moves left (plus three spare),
+        // centiseconds to seconds by the double nearest 1/300.
+        long long movesLeft = static_cast<long long>(mMovesPerSession) - movesPlayed + 3;
+        return double(mTime) / double(movesLeft) * 0.0033333333333333335;
+    }
+    // A sixtieth of the clock, in seconds: the double nearest 1/6000.
+    return double(mTime) * 0.0001666666666666667;
+}
+
+std::string TimeControl::pgnTag() const {
+    std::string tag = std::to_string(mBaseTime);
+    if (mIncrement != 0)
+        tag += "+" + std::to_string(mIncrement);
+    return tag;
+}
+
+}  // namespace Orvex::XBoard
