@@ -1,0 +1,70 @@
+#ifndef ORVEX_BOARD_H
+#define ORVEX_BOARD_H
+
+#include <iosfwd>
+#include <vector>
+
+#include "board/Bitboard.h"
+#include "board/Piece.h"
+#include "board/Square.h"
+
+namespace Orvex {
+
+// The 8 by 8 board: a piece per square (the board's own null piece on empty squares) and
+// 18 bitboards kept in step with the squares. The board owns the pieces standing on it.
+class Board {
+public:
+    Board();
+    ~Board();
+    Board(const Board&) = delete;
+    Board& operator=(const Board&) = delete;
+
+    const Piece* at(const Square& square) const { return mSquares[square.index()]; }
+    // Takes over the piece; the square must be empty (callers remove first).
+    void put(const Piece* piece, const Square& square);
+    // Hands the piece back to the caller without deleting it.
+    void remove(const Square& square);
+    // Empties every square, deleting the pieces.
+    void clear();
+
+    bool readPlacement(std::istream& in);
+    void setStartPosition();
+    void writePlacement(std::ostream& out) const;
+    std::ostream& print(std::ostream& out) const;
+    // P 1, N 3, B 3, R 5, Q 9 over both colours; kings count 0.
+    int getMaterial() const;
+    void printHtml(std::ostream& out) const;
+    void printLatex(std::ostream& out) const;
+
+    const Bitboard& occupied() const { return mOccupied[0]; }
+    const Bitboard& occupiedTransposed() const { return mOccupied[1]; }
+    const Bitboard& occupiedUpLeft() const { return mOccupied[2]; }
+    const Bitboard& occupiedUpRight() const { return mOccupied[3]; }
+    const Bitboard& whitePieces() const { return *mWhitePieces; }
+    const Bitboard& blackPieces() const { return *mBlackPieces; }
+    const Bitboard& piecesOf(const Representation::Color* color) const {
+        return color == Representation::white ? *mWhitePieces : *mBlackPieces;
+    }
+
+    // Every bitboard equals the set recomputed from the squares.
+    bool isConsistent() const;
+
+private:
+    // Index of a FEN letter's set: K, Q, R, B, N, P, k, q, r, b, n, p.
+    static int pieceSetIndex(char fenLetter);
+
+    std::vector<const Piece*> mSquares;
+    NullPiece* mNullPiece;
+    // The 18 bitboards live in one heap block: four occupancy sets (normal, transposed,
+    // up-left packed, up-right packed), the two colour sets and the twelve letter sets.
+    Bitboard* mOccupied;
+    Bitboard* mWhitePieces;
+    Bitboard* mBlackPieces;
+    Bitboard* mPieceSets;
+};
+
+std::ostream& operator<<(std::ostream& out, const Board& board);
+
+}  // namespace Orvex
+
+#endif

@@ -1,0 +1,50 @@
+#include "board/CastlingMove.h"
+
+#include <cstdlib>
+#include <iostream>
+
+#include "board/Board.h"
+#include "board/Piece.h"
+#include "game/Game.h"
+#include "game/GameObserver.h"
+
+namespace Orvex {
+
+void CastlingMove::makeOn(Board& board) {
+    if (!board.at(mRookFrom)->isRook()) {
+        std::cerr << "error making castling" << std::endl;
+        board.print(std::cerr);
+        std::exit(1);
+    }
+    board.put(board.at(origin()), destination());
+    board.remove(origin());
+    board.put(board.at(mRookFrom), mRookTo);
+    board.remove(mRookFrom);
+}
+
+void CastlingMove::takeBackOn(Board& board) {
+    if (!board.at(mRookTo)->isRook()) {
+        std::cerr << "error taking back castling" << std::endl << origin() << destination();
+        board.print(std::cerr);
+        std::exit(1);
+    }
+    board.put(board.at(destination()), origin());
+    board.remove(destination());
+    board.put(board.at(mRookTo), mRookFrom);
+    board.remove(mRookTo);
+}
+
+void CastlingMove::makeOn(GameObserver& observer) { observer.doCastlingMove(*this); }
+
+void CastlingMove::takeBackOn(GameObserver& observer) { observer.takeBackCastlingMove(*this); }
+
+void CastlingMove::print(std::ostream& out) const {
+    out << "O-O";
+    if (destination().file() == 2) out << "-O";
+}
+
+bool CastlingMove::isLegal(Game& game) {
+    return game.board().at(mRookFrom)->isRook() && Move::isLegal(game);
+}
+
+}  // namespace Orvex

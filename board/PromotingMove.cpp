@@ -1,0 +1,42 @@
+#include "board/PromotingMove.h"
+
+#include <ostream>
+
+#include "board/Board.h"
+#include "board/Piece.h"
+#include "game/GameObserver.h"
+
+namespace Orvex {
+
+PromotingMove::~PromotingMove() { delete mPromotion; }
+
+void PromotingMove::makeOn(Board& board) {
+    board.put(mPromotion->clone(), destination());
+    const Piece* pawn = board.at(origin());
+    board.remove(origin());
+    delete pawn;
+}
+
+void PromotingMove::takeBackOn(Board& board) {
+    board.put(newPawn(mPromotion->color()), origin());
+    const Piece* promoted = board.at(destination());
+    board.remove(destination());
+    delete promoted;
+}
+
+void PromotingMove::makeOn(GameObserver& observer) { observer.doPromotingMove(*this); }
+
+void PromotingMove::takeBackOn(GameObserver& observer) { observer.takeBackPromotingMove(*this); }
+
+void PromotingMove::print(std::ostream& out) const {
+    out << origin() << '-' << destination() << '=' << mPromotion->symbol();
+}
+
+// Not symmetric: only another promotion to the same piece equals a promotion.
+bool PromotingMove::equals(const Move& other) const { return other.equalsPromotion(*this); }
+
+bool PromotingMove::equalsPromotion(const PromotingMove& other) const {
+    return Move::equals(other) && mPromotion->symbol() == other.mPromotion->symbol();
+}
+
+}  // namespace Orvex

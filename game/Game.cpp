@@ -1,0 +1,280 @@
+#include "game/Game.h"
+
+#include <algorithm>
+#include <cctype>
+#include <iostream>
+#include <sstream>
+#include <stdexcept>
+
+#include "../include/Assert.h"
+#include "board/CapturingMove.h"
+#include "board/Direction.h"
+#include "board/EnPassantMove.h"
+#include "game/CastlingSentry.h"
+#include "game/CheckSentry.h"
+#include "game/EnPassantSentry.h"
+#include "game/RepetitionSentry.h"
+
+namespace Orvex {
+
+using Representation::Color;
+
+Game::Game()
+    : mSideToMove(Representation::white),
+      mCheckSentry(new CheckSentry),
+      mEnPassantSentry(new EnPassantSentry),
+      mCastlingSentry(new CastlingSentry),
+      mRepetitionSentry(new RepetitionSentry) {
+    mBoard.setStartPosition();
+    mCheckSentry->attach(*this);
+    mEnPassantSentry->attach(*this);
+    mCastlingSentry->attach(*this);
+    mRepetitionSentry->attach(*this);
+    mRecaptureFlags.push_back(false);
+    mCaptureSquares.push_back(Square(8, 8));
+}
+
+Game::~Game() {
+    delete mRepetitionSentry;
+    delete mCastlingSentry;
+    delete mEnPassantSentry;
+    delete mCheckSentry;
+    while (!mObservers.empty()) mObservers.front()->detach();
+}
+
+void Game::addObserver(GameObserver& observer) {
+    if (&observer == mCheckSentry) ORVEX_ASSERT(observer.isLateObserver());
+    (observer.isLateObserver() ? mLateObservers : mObservers).push_front(&observer);
+}
+
+void Game::removeObserver(GameObserver& observer) {
+    if (observer.isLateObserver()) {
+        auto it = std::find(mLateObservers.begin(), mLateObservers.end(), &observer);
+        ORVEX_ASSERT(it != mLateObservers.end());
+        mLateObservers.erase(it);
+    } else {
+        auto it = std::find(mObservers.begin(), mObservers.end(), &observer);
+        ORVEX_ASSERT(it != mObservers.end());
+        mObservers.erase(it);
+    }
+}
+
+void Game::basicDoMove(Move& move) {
+    // Step 1. The move must fit the position; the king's safety is the callers' test.
+    if (!move.isLegal(*this)) {
+        std::cerr << "illegal move " << move << std::endl;
+        mBoard.print(std::cerr);
+        std::cerr << (mSideToMove->isWhite() ? "White" : "Black") << " to move" << std::endl;
+        throw std::runtime_error("illegal move");
+    }
+    // Step 2. Ordinary observers see the position before the move, the mover to move.
+    for (GameObserver* observer : mObservers) move.makeOn(*observer);
+    // Steps 3 and 4. Change the board and pass the move.
+    move.makeOn(mBoard);
+    mSideToMove = mSideToMove->opponent();
+    // Step 5. The per-ply records; pushed before the late observers so that the check
+    // sentry's take-back of a move that captured a king finds them balanced.
+    mRecaptureFlags.push_back(false);
+    mCaptureSquares.push_back(Square(8, 8));
+    // Step 6. Late observers see the position after the move.
+    for (GameObserver* observer : mLateObservers) move.makeOn(*observer);
+}
+
+void Game::doCapturingMove(CapturingMove& move) {
+    basicDoMove(move);
+    mCaptureSquares.pop_back();
+    mRecaptureFlags.back() = mCaptureSquares.back().index() == move.destination().index();
+    mCaptureSquares.push_back(move.destination());
+}
+
+void Game::basicTakeBack(Move& move) {
+    move.takeBackOn(mBoard);
+    mSideToMove = mSideToMove->opponent();
+    for (GameObserver* observer : mObservers) move.takeBackOn(*observer);
+    for (GameObserver* observer : mLateObservers) move.takeBackOn(*observer);
+    mRecaptureFlags.pop_back();
+    mCaptureSquares.pop_back();
+}
+
+// A null move changes no square, so the late observers are not told.
+void Game::doNullMove() {
+    mSideToMove = mSideToMove->opponent();
+    for (GameObserver* observer : mObservers) observer->doNullMove();
+    mRecaptureFlags.push_back(false);
+    mCaptureSquares.push_back(Square(8, 8));
+}
+
+void Game::takeBackNullMove() {
+    mSideToMove = mSideToMove->opponent();
+    for (GameObserver* observer : mObservers) observer->takeBackNullMove();
+    mRecaptureFlags.pop_back();
+    mCaptureSquares.pop_back();
+}
+
+bool Game::isAttacked(const Square& square, const Color* by) const {
+    for (const Direction* direction : Direction::allDirections())
+        if (isAttackedAlong(*direction, square, by)) return true;
+    return false;
+}
+
+bool Game::isAttackedAlong(const Direction& direction, const Square& square, const Color* by) const {
+    const Square from = direction.nextOccupied(square, mBoard);
+    if (!from.isValid()) return false;
+    const Piece* piece = mBoard.at(from);
+    return piece->color() == by && piece->attacksAlong(direction, from, square);
+}
+
+bool Game::isInCheck(const Color* color) const { return mCheckSentry->isInCheck(color); }
+
+bool Game::isRepeatedPosition() const { return mRepetitionSentry->isRepeatedPosition(); }
+
+Square Game::enPassantSquare() const { return mEnPassantSentry->enPassantSquare(); }
+
+Square Game::findKing(const Color* color) const { return mCheckSentry->findKing(color); }
+
+void Game::generateMoves(MoveList& moves, bool capturesOnly) {
+    // Step 1. Every piece of the side to move, in square order.
+    for (int n = 0; n < 64; ++n) {
+        const Square square = Square::fromIndex(n);
+        const Piece* piece = mBoard.at(square);
+        if (piece->color() == mSideToMove) piece->generateMoves(moves, square, mBoard, capturesOnly);
+    }
+    // Step 2. Castling.
+    if (!capturesOnly) mCastlingSentry->addCastlingMoves(moves);
+    // Step 3. En passant, from the right of the double-stepped pawn, then from its left.
+    const Square target = enPassantSquare();
+    if (!target.isValid()) return;
+    const Square passed = mSideToMove->isWhite() ? target.down() : target.up();
+    for (const Square& from : {passed.right(), passed.left()}) {
+        if (!from.isValid()) continue;
+        const Piece* piece = mBoard.at(from);
+        if (piece->color() == mSideToMove && piece->symbol() == 'P')
+            moves.emplace_back(new EnPassantMove(from, target, passed));
+    }
+}
+
+bool Game::isStalemate() {
+    // Step 1. The side that has just moved left its king attacked: not a final position.
+    if (isInCheck(mSideToMove->opponent())) return false;
+    // Step 2. Every move of the side to move.
+    const Color* mover = mSideToMove;
+    MoveList moves;
+    moves.reserve(256);
+    generateMoves(moves, false);
+    // Step 3. Each is made and taken back, without an early exit, so every observer sees
+    // balanced pairs.
+    bool result = true;
+    for (SmartPointer<Move>& move : moves) {
+        move->makeOn(*this);
+        result = result && isInCheck(mover);
+        move->takeBackOn(*this);
+    }
+    return result;
+}
+
+bool Game::isLegalMove(Move& move) {
+    if (!move.isLegal(*this)) return false;
+    const Color* mover = mSideToMove;
+    move.makeOn(*this);
+    const bool kingSafe = !isInCheck(mover);
+    move.takeBackOn(*this);
+    return kingSafe;
+}
+
+namespace {
+
+// Exactly one king of each colour.
+bool hasOneKingEach(const Board& board) {
+    int white = 0, black = 0;
+    for (const Square& square : Square::allSquares()) {
+        const Piece* piece = board.at(square);
+        if (piece->isKing()) ++(piece->color()->isWhite() ? white : black);
+    }
+    return white == 1 && black == 1;
+}
+
+// An en passant target for the side to move: on the sixth rank (third for Black), empty,
+// with an opposing pawn just behind it.
+bool isEnPassantTarget(const Board& board, const Square& square, const Color* side) {
+    if (!square.isValid() || square.rank() != (side->isWhite() ? 5 : 2)) return false;
+    if (!board.at(square)->isNull()) return false;
+    const Piece* pawn = board.at(side->isWhite() ? square.down() : square.up());
+    return pawn->isPawn() && pawn->color() == side->opponent();
+}
+
+Square parseSquare(const std::string& text) {
+    if (text.size() != 2 || text[0] < 'a' || text[0] > 'h' || text[1] < '1' || text[1] > '8') return Square(8, 8);
+    return Square(text[0] - 'a', text[1] - '1');
+}
+
+}  // namespace
+
+bool Game::setPosition(const std::string& text) {
+    // Step 1. Check the placement on a scratch board before touching the game.
+    {
+        std::istringstream scratchText(text);
+        Board scratch;
+        if (!scratch.readPlacement(scratchText) || !hasOneKingEach(scratch)) return false;
+    }
+    // Step 2. The placement.
+    std::istringstream in(text);
+    mBoard.readPlacement(in);
+    // Step 3. The side to move, after a '/' or after a blank.
+    bool fenFields = false;
+    if (in.peek() != std::char_traits<char>::eof()) {
+        fenFields = std::isspace(in.peek()) != 0;
+        char side;
+        if (in >> side) {
+            if (side == '/') {
+                fenFields = false;
+                if (!(in >> side)) side = '?';
+            }
+            if (side == 'w') mSideToMove = Representation::white;
+            if (side == 'b') mSideToMove = Representation::black;
+        }
+    }
+    // Step 4. Castling rights and en passant square, when given as a FEN gives them.
+    std::string castling, enPassant;
+    if (fenFields && in >> castling) {
+        mCastlingSentry->setCastlingRights(castling);
+        Square target = Square(8, 8);
+        if (in >> enPassant && isEnPassantTarget(mBoard, parseSquare(enPassant), mSideToMove))
+            target = parseSquare(enPassant);
+        mEnPassantSentry->setEnPassantSquare(target);
+    }
+    // Step 5. The check sentry finds the kings and the check flags of the new position.
+    mCheckSentry->detach();
+    mCheckSentry->attach(*this);
+#ifndef NDEBUG
+    ORVEX_ASSERT(mBoard.isConsistent());
+#endif
+    return true;
+}
+
+std::string Game::getEpdString() const {
+    std::ostringstream text;
+    mBoard.writePlacement(text);
+    text << ' ' << (mSideToMove->isWhite() ? "w" : "b") << ' ' << mCastlingSentry->castlingRightsText() << ' '
+         << mEnPassantSentry->enPassantText();
+    return text.str();
+}
+
+std::string Game::getForsytheString() const {
+    std::ostringstream text;
+    mBoard.writePlacement(text);
+    text << '/' << (mSideToMove->isWhite() ? 'w' : 'b');
+    return text.str();
+}
+
+bool Game::hasCastled(const Color* color) const { return mCastlingSentry->hasCastled(color); }
+
+bool Game::mayCastle(const Color* color) const { return mCastlingSentry->mayCastle(color); }
+
+void Game::printLatex(std::ostream& out) const {
+    out << "\\begin{position}\n";
+    mBoard.printLatex(out);
+    out << (mSideToMove->isWhite() ? "\\global\\Whitetrue" : "\\global\\Whitefalse") << "\\global\\movecount=1\n";
+    out << "\\end{position}\n";
+}
+
+}  // namespace Orvex

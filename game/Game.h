@@ -1,0 +1,85 @@
+#ifndef ORVEX_GAME_H
+#define ORVEX_GAME_H
+
+#include <deque>
+#include <list>
+#include <string>
+
+#include "board/Board.h"
+#include "board/MoveList.h"
+#include "game/GameBroadcaster.h"
+
+namespace Orvex {
+
+class CastlingSentry;
+class CheckSentry;
+class Direction;
+class EnPassantSentry;
+class RepetitionSentry;
+
+// One game in progress: the board, the side to move and the observers that follow every
+// move. Ordinary observers are told of a move before the board changes, late observers
+// (the check sentry) after it has changed and the side to move has switched.
+class Game : public GameBroadcaster {
+public:
+    Game();
+    ~Game() override;
+
+    // Moves are made with move.makeOn(game) and taken back with move.takeBackOn(game),
+    // strictly last in, first out.
+    void basicDoMove(Move& move) override;
+    void doCapturingMove(CapturingMove& move) override;
+    void doNullMove() override;
+    void basicTakeBack(Move& move) override;
+    void takeBackNullMove() override;
+    void addObserver(GameObserver& observer) override;
+    void removeObserver(GameObserver& observer) override;
+
+    Board& board() { return mBoard; }
+    const Board& board() const { return mBoard; }
+    const Representation::Color* sideToMove() const { return mSideToMove; }
+    bool isAttacked(const Square& square, const Representation::Color* by) const;
+    bool isAttackedAlong(const Direction& direction, const Square& square, const Representation::Color* by) const;
+    bool isInCheck(const Representation::Color* color) const;
+    bool isRepeatedPosition() const;
+    Square enPassantSquare() const;
+    Square findKing(const Representation::Color* color) const;
+    // Appends the pseudo-legal moves of the side to move, castling and en passant included.
+    void generateMoves(MoveList& moves, bool capturesOnly);
+    // No move leaves the side to move out of check: mate or stalemate.
+    bool isStalemate();
+    // The move is pseudo-legal here and does not leave the mover's king attacked.
+    bool isLegalMove(Move& move);
+
+    // Reads a FEN position (placement, then the side after a blank or a '/', then the
+    // castling and en passant fields when the side came after a blank). A malformed
+    // placement, or one without exactly one king of each colour, is refused: the answer is
+    // false and the game stays as it was.
+    bool setPosition(const std::string& text);
+    // Placement, side, castling rights and en passant square: the first four EPD fields.
+    std::string getEpdString() const;
+    // Placement, '/', side: the short form setPosition reads.
+    std::string getForsytheString() const;
+
+    bool lastMoveWasRecapture() const { return mRecaptureFlags.back(); }
+    bool hasCastled(const Representation::Color* color) const;
+    bool mayCastle(const Representation::Color* color) const;
+    void printLatex(std::ostream& out) const;
+
+private:
+    Board mBoard;
+    const Representation::Color* mSideToMove;
+    CheckSentry* mCheckSentry;
+    EnPassantSentry* mEnPassantSentry;
+    CastlingSentry* mCastlingSentry;
+    RepetitionSentry* mRepetitionSentry;
+    std::list<GameObserver*> mLateObservers;
+    // Per ply: the move captured on the square of the previous capture.
+    std::deque<bool> mRecaptureFlags;
+    // Per ply: the destination of a capture, otherwise Square(8, 8).
+    std::deque<Square> mCaptureSquares;
+};
+
+}  // namespace Orvex
+
+#endif

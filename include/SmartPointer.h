@@ -1,0 +1,57 @@
+#ifndef ORVEX_SMARTPOINTER_H
+#define ORVEX_SMARTPOINTER_H
+
+#include <utility>
+
+#include "Assert.h"
+
+namespace Orvex {
+
+// A counted handle: every copy shares the object and its count; the last handle released
+// deletes the object.
+template <class T>
+class SmartPointer {
+public:
+    SmartPointer(T* object = nullptr) : pointee(object), counter(new int(1)) {}
+    SmartPointer(const SmartPointer& other) : pointee(other.pointee), counter(other.counter) {
+        if (counter) ++*counter;
+    }
+    // Takes over the other handle's share; the other is left without object and count.
+    SmartPointer(SmartPointer&& other) noexcept
+        : pointee(std::exchange(other.pointee, nullptr)), counter(std::exchange(other.counter, nullptr)) {}
+    ~SmartPointer() { release(); }
+
+    SmartPointer& operator=(const SmartPointer& other) {
+        if (&other == this) return *this;
+        release();
+        pointee = other.pointee;
+        counter = other.counter;
+        ORVEX_ASSERT(counter);
+        ++*counter;
+        return *this;
+    }
+
+    T* operator->() const { return pointee; }
+    T& operator*() const { return *pointee; }
+    T* get() const { return pointee; }
+    // Handles sharing this object, 0 for a handle without a count.
+    int useCount() const { return counter ? *counter : 0; }
+
+private:
+    void release() {
+        if (!counter) return;
+        if (--*counter == 0) {
+            delete pointee;
+            delete counter;
+            pointee = nullptr;
+            counter = nullptr;
+        }
+    }
+
+    T* pointee;
+    int* counter;
+};
+
+}  // namespace Orvex
+
+#endif
