@@ -26,7 +26,6 @@ public:
         bool isSettled() const { return mCurrent == mWanted; }
 
     private:
-    int readNumber();
         std::uint8_t mCurrent;
         std::uint8_t mWanted;
     };
