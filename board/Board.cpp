@@ -4,6 +4,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "board/LetterIndexes.h"
 #include "board/PlacementReader.h"
 
 namespace Orvex {
@@ -25,21 +26,11 @@ Board::~Board() {
 
 namespace {
 
-struct PieceSetIndexes {
-    signed char index[256];
-    PieceSetIndexes() {
-        for (auto& entry : index) entry = -1;
-        const char letters[] = "KQRBNPkqrbnp";
-        for (int k = 0; k < 12; ++k) index[static_cast<unsigned char>(letters[k])] = static_cast<signed char>(k);
-    }
-};
+constexpr LetterIndexes pieceSets("KQRBNPkqrbnp");
 
 }  // namespace
 
-int Board::pieceSetIndex(char fenLetter) {
-    static const PieceSetIndexes table;
-    return table.index[static_cast<unsigned char>(fenLetter)];
-}
+int Board::pieceSetIndex(char fenLetter) { return pieceSets[fenLetter]; }
 
 void Board::put(const Piece* p, const Square& square) {
     ORVEX_ASSERT(! p->isNull());

@@ -88,13 +88,13 @@ bool King::attacksAlong(const Direction& d, const Square& from, const Square& ta
 
 bool Pawn::attacksAlong(const Direction& d, const Square& from, const Square& target) const {
     if (!d.isDiagonal()) return false;
-    return color()->isWhite() ? target.rank() == from.rank() + 1 : target.rank() == from.rank() - 1;
+    return color() == Representation::white ? target.rank() == from.rank() + 1 : target.rank() == from.rank() - 1;
 }
 
-bool Pawn::isOnLastRank(const Square& square) const { return square.rank() == (color()->isWhite() ? 7 : 0); }
+bool Pawn::isOnLastRank(const Square& square) const { return square.rank() == (color() == Representation::white ? 7 : 0); }
 
 void Pawn::generateMoves(MoveList& moves, const Square& from, const Board& board, bool capturesOnly) const {
-    const bool white = color()->isWhite();
+    const bool white = color() == Representation::white;
     // Step 1. A pawn on its last rank (only a set-up position has one) cannot move.
     const Square forward = white ? from.up() : from.down();
     if (!forward.isValid()) return;

@@ -28,7 +28,7 @@ public:
     bool isLateObserver() const override { return true; }
 
     bool isInCheck(const Representation::Color* color) const {
-        return color->isWhite() ? mWhiteInCheck.back() : mBlackInCheck.back();
+        return color == Representation::white ? mWhiteInCheck.back() : mBlackInCheck.back();
     }
     Square findKing(const Representation::Color* color) const;
     bool verifyKings() const;

@@ -9,6 +9,7 @@
 #include "board/EnPassantMove.h"
 #include "board/PromotingCapture.h"
 #include "board/PromotingMove.h"
+#include "board/LetterIndexes.h"
 #include "board/SimpleMove.h"
 #include "game/Game.h"
 
@@ -16,20 +17,10 @@ namespace Orvex {
 
 namespace {
 
-// The code vector of each FEN letter; -1 for characters that name no piece.
-struct CodeIndexes {
-    signed char index[256];
-    CodeIndexes() {
-        for (auto& entry : index) entry = -1;
-        const char letters[] = "KkQqRrBbNnPp";
-        for (int k = 0; k < 12; ++k) index[static_cast<unsigned char>(letters[k])] = static_cast<signed char>(k);
-    }
-};
+// The code vector of each FEN letter.
+constexpr LetterIndexes codeVectors("KkQqRrBbNnPp");
 
-int codeIndex(char fenLetter) {
-    static const CodeIndexes table;
-    return table.index[static_cast<unsigned char>(fenLetter)];
-}
+int codeIndex(char fenLetter) { return codeVectors[fenLetter]; }
 
 }  // namespace
 

@@ -7,12 +7,36 @@
 
 namespace Orvex {
 
+// The counts of all handles come from one free list: handles are made and released at
+// every search node, and a count is too small to be worth a call into the heap.
+class HandleCounts {
+public:
+    static int* take() {
+        if (!sFree) return &(new Block)->count;
+        Block* block = sFree;
+        sFree = block->next;
+        return &block->count;
+    }
+    static void give(int* count) {
+        Block* block = reinterpret_cast<Block*>(count);
+        block->next = sFree;
+        sFree = block;
+    }
+
+private:
+    union Block {
+        int count;
+        Block* next;
+    };
+    static inline Block* sFree = nullptr;
+};
+
 // A counted handle: every copy shares the object and its count; the last handle released
 // deletes the object.
 template <class T>
 class SmartPointer {
 public:
-    SmartPointer(T* object = nullptr) : pointee(object), counter(new int(1)) {}
+    SmartPointer(T* object = nullptr) : pointee(object), counter(HandleCounts::take()) { *counter = 1; }
     SmartPointer(const SmartPointer& other) : pointee(other.pointee), counter(other.counter) {
         if (counter) ++*counter;
     }
@@ -42,7 +66,7 @@ private:
         if (!counter) return;
         if (--*counter == 0) {
             delete pointee;
-            delete counter;
+            HandleCounts::give(counter);
             pointee = nullptr;
             counter = nullptr;
         }
