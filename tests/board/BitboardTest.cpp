@@ -10,6 +10,8 @@
 namespace Orvex::Testing {
 namespace {
 
+using namespace BoardSets;
+
 const std::uint64_t kBit = 1;
 
 TEST(Bitboard, SetOperationsAndBytes) {

@@ -12,6 +12,8 @@
 namespace Orvex::Testing {
 namespace {
 
+using namespace BoardSets;
+
 using Representation::black;
 using Representation::white;
 

@@ -12,6 +12,8 @@
 namespace Orvex::Testing {
 namespace {
 
+using namespace BoardSets;
+
 struct Expected {
     const Direction* direction;
     const char* name;
@@ -190,10 +192,14 @@ TEST(Direction, DirectionToCases) {
 
 TEST(Direction, PrintStatistics) {
     Direction::allDirections();
+    // The seventeen singletons at least; the counters are class-wide.
+    EXPECT_GE(Direction::sCreated, 17);
+    const int created = Direction::sCreated, deleted = Direction::sDeleted;
     testing::internal::CaptureStdout();
     Direction::printStatistics();
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
-              "Direction: 17 instances created\nDirection: 0 instances deleted\nDirection: 17 instances left\n");
+              "Direction: " + std::to_string(created) + " instances created\nDirection: " + std::to_string(deleted) +
+                  " instances deleted\nDirection: " + std::to_string(created - deleted) + " instances left\n");
 }
 
 }  // namespace

@@ -19,6 +19,8 @@
 namespace Orvex::Testing {
 namespace {
 
+using namespace BoardSets;
+
 using Representation::black;
 using Representation::Color;
 using Representation::white;

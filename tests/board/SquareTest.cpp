@@ -10,6 +10,8 @@
 namespace Orvex::Testing {
 namespace {
 
+using namespace BoardSets;
+
 std::string nameOf(const Square& square) {
     std::ostringstream out;
     square.print(out);

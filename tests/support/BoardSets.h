@@ -12,7 +12,8 @@
 #include "board/Piece.h"
 #include "board/Square.h"
 
-namespace Orvex::Testing {
+// Square sets, ray walks and random boards for the board tests.
+namespace Orvex::Testing::BoardSets {
 
 // A bit set of squares given by name, as in squares({"a1", "h8"}).
 inline std::uint64_t squares(std::initializer_list<const char*> names) {
@@ -77,6 +78,6 @@ inline void readPlacement(Board& board, const std::string& placement) {
     ASSERT_TRUE(board.readPlacement(in)) << placement;
 }
 
-}  // namespace Orvex::Testing
+}  // namespace Orvex::Testing::BoardSets
 
 #endif
