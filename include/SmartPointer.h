@@ -47,11 +47,12 @@ public:
 
     SmartPointer& operator=(const SmartPointer& other) {
         if (&other == this) return *this;
+        // Counted before this handle lets go, so a shared object never reaches 0 here.
+        ORVEX_ASSERT(other.counter);
+        ++*other.counter;
         release();
         pointee = other.pointee;
         counter = other.counter;
-        ORVEX_ASSERT(counter);
-        ++*counter;
         return *this;
     }
 

@@ -16,10 +16,6 @@ struct Probe {
 
 using Handle = SmartPointer<Probe>;
 
-// Kept out of line: where g++ sees that both handles share one count, it warns of the
-// release path that frees the count, although that path cannot be taken.
-[[gnu::noinline]] void assign(Handle& target, const Handle& source) { target = source; }
-
 TEST(SmartPointer, NullHandleHasACountOfOne) {
     Handle empty;
     Handle null(nullptr);
@@ -76,7 +72,7 @@ TEST(SmartPointer, AssigningTheSameObjectKeepsIt) {
     handle = same;
     EXPECT_EQ(handle.useCount(), 1);
     Handle copy(handle);
-    assign(handle, copy);
+    handle = copy;
     EXPECT_EQ(handle.useCount(), 2);
     EXPECT_EQ(deletions, 0);
     EXPECT_EQ(handle.get(), copy.get());
@@ -102,7 +98,7 @@ TEST(SmartPointerDeathTest, AssignmentFromAHandleWithoutACount) {
     int deletions = 0;
     Handle source(new Probe(deletions));
     Handle target(std::move(source));
-    EXPECT_DEATH(target = source, "SmartPointer:[0-9]+: operator=: Assertion `counter' failed\\.");
+    EXPECT_DEATH(target = source, "SmartPointer:[0-9]+: operator=: Assertion `other.counter' failed\\.");
 }
 
 }  // namespace
