@@ -178,6 +178,8 @@ TEST(Game, SetPositionReadsTheSideAfterASlashOrABlank) {
         {"r3k2r/8/8/8/8/8/8/R3K2R w Kq - 3 17", "r3k2r/8/8/8/8/8/8/R3K2R w Kq -"},
         {"r3k2r/8/8/8/8/8/8/R3K2R b qXk1KQ -", "r3k2r/8/8/8/8/8/8/R3K2R b KQkq -"},
         {"r3k2r/8/8/8/8/8/8/R3K2R w -", "r3k2r/8/8/8/8/8/8/R3K2R w - -"},
+        // After a slash nothing more is read.
+        {"r3k2r/8/8/8/8/8/8/R3K2R/b - -", "r3k2r/8/8/8/8/8/8/R3K2R b KQkq -"},
     };
     for (const Case& c : cases) {
         Game game;
@@ -460,7 +462,7 @@ TEST(Game, RecaptureIsACaptureOnThePreviousCapturesSquare) {
     EXPECT_EQ(game.getEpdString(), "rnbqkbnr/ppp1pppp/8/3P4/8/8/PPPP1PPP/RNBQKBNR b KQkq -");
 }
 
-TEST(Game, EnPassantAndPromotingCapturesLeaveNoCaptureSquare) {
+TEST(Game, RecaptureNeedsAPlainCaptureOnTheSquareJustBefore) {
     struct Case {
         const char* fen;
         std::vector<std::string> line;
@@ -470,6 +472,8 @@ TEST(Game, EnPassantAndPromotingCapturesLeaveNoCaptureSquare) {
         {"3rk3/8/3p4/4P3/8/8/8/4K3 w - -", {"e5d6", "d8d6"}, true},
         {"3rk3/8/8/3pP3/8/8/8/4K3 w - d6", {"e5d6", "d8d6"}, false},
         {"1r2k3/P2n4/8/8/8/8/8/4K3 w - -", {"a7b8q", "d7b8"}, false},
+        // The first capture of a game, on the first square.
+        {"4k3/8/8/8/8/8/1b6/R3K3 b - -", {"b2a1"}, false},
     };
     for (const Case& c : cases) {
         Game game;
@@ -555,12 +559,14 @@ TEST(Game, RemovingAnUnknownObserverIsAnAssertion) {
 
 TEST(Game, DestroyedGameLetsGoOfItsObservers) {
     CountingObserver counter;
+    ::testing::internal::CaptureStderr();
     {
         Game game;
         counter.attach(game);
         auto made = play(game, {"e2e4"});
         takeBack(game, made);
     }
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
     EXPECT_EQ(counter.game(), nullptr);
     EXPECT_EQ(counter.made, 1);
     // Another game can take it over.

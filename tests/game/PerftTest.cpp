@@ -100,7 +100,7 @@ TEST_P(TakeBack, RestoresEverySentryAndKeepsTheFlagsRight) {
     setUp(game, c.fen);
     ASSERT_TRUE(checkFlagsMatchBoard(game));
     TreeWalk walk(game);
-    walk.walk(kReducedDepths ? 2 : 3);
+    walk.walk(3);
     EXPECT_GT(walk.nodes(), 0);
 }
 
