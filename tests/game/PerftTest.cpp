@@ -12,11 +12,8 @@
 namespace Orvex::Testing {
 namespace {
 
-using Representation::black;
-using Representation::white;
-
-// The sanitizer build and the 32-bit build (emulated on some machines) walk shallower
-// trees; the optimised native build checks the full depths.
+// The sanitizer build and the 32-bit build (emulated on some machines) count shallower
+// trees; the optimised native build counts the full depths.
 #if defined(ORVEX_SANITIZE)
 constexpr bool kReducedDepths = true;
 #else
@@ -102,6 +99,15 @@ TEST_P(TakeBack, RestoresEverySentryAndKeepsTheFlagsRight) {
     TreeWalk walk(game);
     walk.walk(3);
     EXPECT_GT(walk.nodes(), 0);
+
+    // The same below a null move, unless that would leave the king en prise.
+    if (game.isInCheck(game.sideToMove())) return;
+    const std::string before = game.getEpdString();
+    game.doNullMove();
+    walk.walk(2);
+    game.takeBackNullMove();
+    EXPECT_EQ(game.getEpdString(), before);
+    EXPECT_TRUE(checkFlagsMatchBoard(game));
 }
 
 INSTANTIATE_TEST_SUITE_P(Game, TakeBack, ::testing::ValuesIn(kPerftCases),
