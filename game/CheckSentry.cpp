@@ -55,11 +55,11 @@ void CheckSentry::basicDoMove(Move& move) {
     if (from == whiteKing.index())
         whiteKing = move.destination();
     else if (to == whiteKing.index())
-        reportCapturedKing("white king captured!", move);
+        reportCapturedKing("white king captured!", move, whiteKing);
     if (from == blackKing.index())
         blackKing = move.destination();
     else if (to == blackKing.index())
-        reportCapturedKing("black king captured!", move);
+        reportCapturedKing("black king captured!", move, blackKing);
     // Steps 2 and 3. The new flag of each king.
     const bool whiteFlag = kingAttackedAfter(whiteKing, mWhiteInCheck.back(), black, move);
     const bool blackFlag = kingAttackedAfter(blackKing, mBlackInCheck.back(), white, move);
@@ -97,7 +97,7 @@ void CheckSentry::basicTakeBack(Move& move) {
 }
 
 // Reports the captured king, puts the game back as it was before the move and throws.
-void CheckSentry::reportCapturedKing(const char* text, Move& move) {
+void CheckSentry::reportCapturedKing(const char* text, Move& move, Square& capturedKing) {
     Game& game = *observedGame;
     std::cerr << text << std::endl;
     game.board().print(std::cerr);
@@ -106,6 +106,8 @@ void CheckSentry::reportCapturedKing(const char* text, Move& move) {
     mWhiteInCheck.push_back(mWhiteInCheck.back());
     mBlackInCheck.push_back(mBlackInCheck.back());
     move.takeBackOn(game);
+    // The take-back sent the captured king to the move's origin; it stands on the destination.
+    capturedKing = move.destination();
     game.board().print(std::cerr);
     throw this;
 }

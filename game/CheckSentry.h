@@ -39,7 +39,7 @@ private:
                            const Move& move) const;
     // Adds the line from each king through the square to the flags just pushed.
     void addLineThrough(const Square& square);
-    void reportCapturedKing(const char* text, Move& move);
+    void reportCapturedKing(const char* text, Move& move, Square& capturedKing);
 
     Square whiteKing = Square(0, 0);
     Square blackKing = Square(0, 0);
