@@ -233,15 +233,17 @@ bool Game::setPosition(const std::string& text) {
             if (side == 'b') mSideToMove = Representation::black;
         }
     }
-    // Step 4. Castling rights and en passant square, when given as a FEN gives them.
+    // Step 4. Castling rights and en passant square, when given as a FEN gives them. An en
+    // passant square kept from before must still fit the new placement: a capture of a
+    // pawn that is not there could not be taken back.
     std::string castling, enPassant;
+    Square target = enPassantSquare();
     if (fenFields && in >> castling) {
         mCastlingSentry->setCastlingRights(castling);
-        Square target = Square(8, 8);
-        if (in >> enPassant && isEnPassantTarget(mBoard, parseSquare(enPassant), mSideToMove))
-            target = parseSquare(enPassant);
-        mEnPassantSentry->setEnPassantSquare(target);
+        target = in >> enPassant ? parseSquare(enPassant) : Square(8, 8);
     }
+    if (!isEnPassantTarget(mBoard, target, mSideToMove)) target = Square(8, 8);
+    mEnPassantSentry->setEnPassantSquare(target);
     // Step 5. The check sentry finds the kings and the check flags of the new position.
     mCheckSentry->detach();
     mCheckSentry->attach(*this);

@@ -194,10 +194,18 @@ TEST(Game, SetPositionWithoutFieldsKeepsTheGamesSideRightsAndEnPassantSquare) {
     auto made = play(game, {"e2e4"});
     ASSERT_TRUE(game.setPosition("rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR"));
     EXPECT_EQ(game.getEpdString(), "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3");
-    ASSERT_TRUE(game.setPosition("4k3/8/8/8/8/8/8/4K3 b"));
-    EXPECT_EQ(game.getEpdString(), "4k3/8/8/8/8/8/8/4K3 b KQkq e3");
     ASSERT_TRUE(game.setPosition("4k3/8/8/8/8/8/8/4K3/w"));
-    EXPECT_EQ(game.getEpdString(), "4k3/8/8/8/8/8/8/4K3 w KQkq e3");
+    EXPECT_EQ(game.getEpdString(), "4k3/8/8/8/8/8/8/4K3 w KQkq -");
+}
+
+// A kept en passant square without the pawn that passed it would make a capture that
+// cannot be taken back.
+TEST(Game, SetPositionDropsAKeptEnPassantSquareThatNoLongerFits) {
+    Game game;
+    auto made = play(game, {"e2e4"});
+    ASSERT_TRUE(game.setPosition("rnbqkbnr/pppppppp/8/8/3p4/8/PPPPPPPP/RNBQKBNR b"));
+    EXPECT_EQ(game.getEpdString(), "rnbqkbnr/pppppppp/8/8/3p4/8/PPPPPPPP/RNBQKBNR b KQkq -");
+    for (const std::string& text : texts(generated(game))) EXPECT_NE(text, "d4e3");
 }
 
 TEST(Game, CastlingFieldDecidesTheCastlingMoves) {
