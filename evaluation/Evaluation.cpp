@@ -1,0 +1,100 @@
+#include "evaluation/Evaluation.h"
+
+#include <cmath>
+#include <iostream>
+
+#include "board/CapturingMove.h"
+#include "board/EnPassantMove.h"
+#include "board/PromotingCapture.h"
+#include "board/PromotingMove.h"
+#include "game/Game.h"
+#include "include/Assert.h"
+
+namespace Orvex {
+
+Evaluation::Evaluation() : mFactor(1) {}
+
+Evaluation::~Evaluation() = default;
+
+void Evaluation::attach(Game& game) {
+    GameObserver::attach(game);
+    mScoreStack.clear();
+    mScoreStack.push_back(countMaterial());
+}
+
+void Evaluation::basicDoMove(Move&) { mScoreStack.push_back(scoreDownOnePly(mScoreStack.back())); }
+
+// Observers hear of a move before the board changes: the victim still stands on its square.
+void Evaluation::doCapturingMove(CapturingMove& move) {
+    basicDoMove(move);
+    mScoreStack.back() -= pieceValue(observedGame->board().at(move.destination()));
+}
+
+void Evaluation::doPromotingMove(PromotingMove& move) {
+    basicDoMove(move);
+    mScoreStack.back() += pieceValue(observedGame->board().at(move.origin()));
+    mScoreStack.back() -= pieceValue(move.promotionPiece());
+}
+
+void Evaluation::doPromotingCapture(PromotingCapture& move) {
+    basicDoMove(move);
+    const Board& board = observedGame->board();
+    mScoreStack.back() += pieceValue(board.at(move.origin()));
+    mScoreStack.back() -= pieceValue(move.promotionPiece());
+    mScoreStack.back() -= pieceValue(board.at(move.destination()));
+}
+
+void Evaluation::doEnPassantMove(EnPassantMove& move) {
+    basicDoMove(move);
+    mScoreStack.back() -= pieceValue(observedGame->board().at(move.captureSquare()));
+}
+
+void Evaluation::doNullMove() { mScoreStack.back() = scoreDownOnePly(mScoreStack.back()); }
+
+void Evaluation::takeBackNullMove() { mScoreStack.back() = scoreUpOnePly(mScoreStack.back()); }
+
+// A take-back of a move made before the attach (the driver attaches anew before every
+// search) would pop the bottom entry: the board is already restored, so recount instead.
+void Evaluation::basicTakeBack(Move&) {
+    if (mScoreStack.size() > 1)
+        mScoreStack.pop_back();
+    else
+        mScoreStack.back() = countMaterial();
+}
+
+Evaluation::Score Evaluation::boundedScore(Score, Score) const {
+    ORVEX_ASSERT(mScoreStack.size());
+    verify();
+    return mScoreStack.back();
+}
+
+Evaluation::Score Evaluation::pieceValue(const Piece* p) const {
+    ORVEX_ASSERT(p != 0);
+    return p->value() * static_cast<float>(mFactor);
+}
+
+Evaluation::Score Evaluation::countMaterial() const {
+    const Board& board = observedGame->board();
+    const Representation::Color* side = observedGame->sideToMove();
+    Score material = 0.0f;
+    for (const Square& square : Square::allSquares()) {
+        const Piece* piece = board.at(square);
+        if (piece->isNull()) continue;
+        if (piece->color() == side)
+            material += pieceValue(piece);
+        else
+            material -= pieceValue(piece);
+    }
+    return material;
+}
+
+void Evaluation::verify() const {
+    Score material = countMaterial();
+    if (std::fabs(material - mScoreStack.back()) > 500) {
+        std::cerr << "score: " << material << std::endl << "stack: " << mScoreStack.back() << std::endl;
+        observedGame->board().print(std::cerr);
+        ORVEX_ASSERT(false);
+    }
+}
+
+}  // namespace Orvex
