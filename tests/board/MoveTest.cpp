@@ -449,7 +449,7 @@ TEST(Move, IsLegalAgainstTheGame) {
         // Promoting captures: an occupied destination, of any colour.
         {promotion, SmartPointer<Move>(new PromotingCapture(sq("a7"), sq("b8"), newQueen(white))), true},
         {promotion, SmartPointer<Move>(new PromotingCapture(sq("a7"), sq("a8"), newQueen(white))), false},
-        {"R3k3/1P6/8/8/8/8/8/4K3 w - -", SmartPointer<Move>(new PromotingCapture(sq("b7"), sq("a8"), newQueen(white))),
+        {"R7/1P6/8/8/8/8/8/4K2k w - -", SmartPointer<Move>(new PromotingCapture(sq("b7"), sq("a8"), newQueen(white))),
          true},
         {"1r2k3/P7/8/8/8/8/8/4K3 b - -", SmartPointer<Move>(new PromotingCapture(sq("a7"), sq("b8"), newQueen(white))),
          false},
