@@ -137,6 +137,20 @@ TEST_F(PositionalEvaluationTest, ScoreIsKeptWithinTheOrdinaryScores) {
     EXPECT_EQ(evaluation.evaluate(), 30000);
 }
 
+// Centre weight times the smaller of file (7 - file) and rank (7 - rank), and 30 per rook.
+TEST_F(PositionalEvaluationTest, Centralisation) {
+    PositionalEvaluation evaluation;
+    Game start;
+    evaluation.attach(start);
+    EXPECT_EQ(evaluation.centralisation(white), 0);
+    Game game;
+    setUp(game, "4k3/8/8/8/3N4/8/1p6/R3K3 w - -");
+    evaluation.attach(game);
+    // Knight on d4: 6 times 12; pawn on b2: 10 times 6; rook on a1: -30; kings on the edge.
+    EXPECT_EQ(evaluation.centralisation(white), 72 - 60 - 30);
+    EXPECT_EQ(evaluation.centralisation(black), -(72 - 60 - 30));
+}
+
 TEST_F(PositionalEvaluationTest, ScoresOfASuiteAreFromWhitesSide) {
     writeFile("suite.epd",
               "rnb1kbnr/pppp1ppp/8/4p3/6Pq/5P2/PPPPP2P/RNBQKBNR w KQkq -\n"
