@@ -73,17 +73,24 @@ Evaluation::Score Evaluation::pieceValue(const Piece* p) const {
     return p->value() * static_cast<float>(mFactor);
 }
 
+// Kind by kind from the board's letter sets: the number of pieces times the value of one.
+// The values are whole multiples of the unit, so the sum is exact in any order and equals a
+// visit of the squares.
 Evaluation::Score Evaluation::countMaterial() const {
     const Board& board = observedGame->board();
     const Representation::Color* side = observedGame->sideToMove();
     Score material = 0.0f;
-    for (const Square& square : Square::allSquares()) {
-        const Piece* piece = board.at(square);
-        if (piece->isNull()) continue;
+    for (int n = 0; n < 12; ++n) {
+        Bitboard pieces = board.letterSet(n);
+        if (!pieces) continue;
+        const Piece* piece = board.at(pieces.firstSquare());
+        int count = 0;
+        for (; pieces; pieces.removeFirst()) ++count;
+        const Score value = pieceValue(piece) * static_cast<Score>(count);
         if (piece->color() == side)
-            material += pieceValue(piece);
+            material += value;
         else
-            material -= pieceValue(piece);
+            material -= value;
     }
     return material;
 }

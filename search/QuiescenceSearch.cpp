@@ -1,13 +1,13 @@
 #include "search/QuiescenceSearch.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <utility>
 
 #include "board/Direction.h"
 #include "board/Move.h"
 #include "game/Game.h"
 #include "include/Assert.h"
-#include "search/PrincipalVariation.h"
 
 namespace Orvex {
 
@@ -15,35 +15,82 @@ namespace {
 
 using Score = Evaluation::Score;
 
-// A short list of squares, front first.
-class SquareList {
+// The squares seen from each square in each of the sixteen directions, in the order of
+// Direction::allDirections: a line to the edge of the board, or a knight's jump and the
+// jump beyond it. The exchange test walks these instead of stepping square by square.
+class Rays {
+public:
+    struct Ray {
+        Square squares[7];
+        int length = 0;
+        bool jump = false;
+    };
+
+    static const Rays& instance() {
+        static const Rays rays;
+        return rays;
+    }
+    const Ray& ray(const Square& from, int direction) const { return mRays[from.index()][direction]; }
+    const Direction& direction(int direction) const { return *mDirections[direction]; }
+
+private:
+    Rays() {
+        int d = 0;
+        for (const Direction* direction : Direction::allDirections()) {
+            mDirections[d] = direction;
+            const int longest = direction->isKnightJump() ? 2 : 7;
+            for (const Square& from : Square::allSquares()) {
+                Ray& ray = mRays[from.index()][d];
+                ray.jump = direction->isKnightJump();
+                for (Square s = direction->step(from); s.isValid() && ray.length < longest; s = direction->step(s))
+                    ray.squares[ray.length++] = s;
+            }
+            ++d;
+        }
+    }
+
+    const Direction* mDirections[16];
+    Ray mRays[64][16];
+};
+
+// A piece that takes part in an exchange: its square index, the ray from the target it
+// stands on and its place there, and its value. Plain numbers, so that the lists need no
+// construction.
+struct Attacker {
+    std::int8_t square;
+    std::int8_t direction;
+    std::int8_t position;
+    Score value;
+};
+
+// A short list of attackers, front first.
+class AttackerList {
 public:
     bool empty() const { return mSize == 0; }
-    void pushFront(const Square& square) {
-        for (int i = mSize; i > 0; --i) mSquares[i] = mSquares[i - 1];
-        mSquares[0] = square;
+    void pushFront(const Attacker& attacker) {
+        for (int i = mSize; i > 0; --i) mAttackers[i] = mAttackers[i - 1];
+        mAttackers[0] = attacker;
         ++mSize;
     }
-    Square popFront() {
-        const Square first = mSquares[0];
-        for (int i = 1; i < mSize; ++i) mSquares[i - 1] = mSquares[i];
+    Attacker popFront() {
+        const Attacker first = mAttackers[0];
+        for (int i = 1; i < mSize; ++i) mAttackers[i - 1] = mAttackers[i];
         --mSize;
         return first;
     }
     // Stable: cheaper pieces first, equal values in their order.
-    void sortByValue(const Evaluation& evaluation, const Board& board) {
+    void sortByValue() {
         for (int i = 1; i < mSize; ++i) {
-            const Square square = mSquares[i];
-            const Score value = evaluation.pieceValue(board.at(square));
+            const Attacker attacker = mAttackers[i];
             int j = i;
-            for (; j > 0 && value < evaluation.pieceValue(board.at(mSquares[j - 1])); --j) mSquares[j] = mSquares[j - 1];
-            mSquares[j] = square;
+            for (; j > 0 && attacker.value < mAttackers[j - 1].value; --j) mAttackers[j] = mAttackers[j - 1];
+            mAttackers[j] = attacker;
         }
     }
 
 private:
     // Every piece on the board at most once.
-    Square mSquares[32];
+    Attacker mAttackers[32];
     int mSize = 0;
 };
 
@@ -73,8 +120,8 @@ Evaluation::Score QuiescenceSearch::alphaBeta(int depth, Score alpha, Score beta
 
 Evaluation::Score QuiescenceSearch::searchCaptures(int depth, Score alpha, Score beta, bool& completed) {
     completed = false;
-    // Step 1. The node record, and the best capture so far.
-    Node node(alpha, beta, depth, new PrincipalVariation, true);
+    // Step 1. The node record, and the best capture so far. The node keeps no line.
+    Node node(alpha, beta, depth, nullptr, false);
     SmartPointer<Move> best;
     // Steps 2 and 3. Standing pat.
     Evaluation* evaluation = getEvaluation();
@@ -83,8 +130,8 @@ Evaluation::Score QuiescenceSearch::searchCaptures(int depth, Score alpha, Score
     if (stand >= beta) return stand;
     alpha = std::max(alpha, stand);
     // Step 4. The captures.
-    MoveList moves;
-    moves.reserve(256);
+    PlyMoveList plyList(*this);
+    MoveList& moves = plyList.moves;
     const bool complete = !generateMoves(moves);
     bool legalFound = false;
     const Board& board = mGame->board();
@@ -160,34 +207,53 @@ bool QuiescenceSearch::staticExchange(const Square& target, Score attackerValue,
     const Board& board = mGame->board();
     const Evaluation& evaluation = *getEvaluation();
     const Representation::Color* recapturing = mGame->sideToMove();
-    // Step 1. The pieces that attack the target directly, by side.
-    SquareList lists[2];
-    auto listOf = [&](const Piece* piece) -> SquareList& { return lists[piece->color() == recapturing ? 0 : 1]; };
-    for (const Direction* direction : Direction::allDirections()) {
-        const Square from = direction->nextOccupied(target, board);
-        if (!from.isValid()) continue;
+    const Rays& rays = Rays::instance();
+    const std::uint64_t occupied = board.occupied().bits();
+    auto isEmpty = [occupied](const Square& square) { return !(occupied >> square.index() & 1); };
+    AttackerList lists[2];
+    auto listOf = [&](const Piece* piece) -> AttackerList& { return lists[piece->color() == recapturing ? 0 : 1]; };
+    // Step 1. The pieces that attack the target directly, by side: the first occupied
+    // square of each line, the square of each jump.
+    for (int d = 0; d < 16; ++d) {
+        const Rays::Ray& ray = rays.ray(target, d);
+        int position = 0;
+        if (!ray.jump)
+            while (position < ray.length && isEmpty(ray.squares[position])) ++position;
+        if (position >= ray.length) continue;
+        const Square from = ray.squares[position];
         const Piece* piece = board.at(from);
-        if (piece->attacksAlong(*direction, from, target)) listOf(piece).pushFront(from);
+        if (piece->attacksAlong(rays.direction(d), from, target))
+            listOf(piece).pushFront({static_cast<std::int8_t>(from.index()), static_cast<std::int8_t>(d),
+                                     static_cast<std::int8_t>(position), evaluation.pieceValue(piece)});
     }
     // Step 2.
-    lists[0].sortByValue(evaluation, board);
-    lists[1].sortByValue(evaluation, board);
-    // Steps 3 and 4. The values taken, cheapest attacker first, sides in turn; a piece
-    // behind the one that captured joins its side.
+    lists[0].sortByValue();
+    lists[1].sortByValue();
+    // Steps 3 and 4. The values taken, cheapest attacker first, sides in turn; the next
+    // piece behind the one that captured joins its side when it moves that way (beyond a
+    // jumping knight, the square one more jump away).
     Score values[33];
     int count = 0;
     values[count++] = attackerValue;
     int current = 0;
     while (!lists[current].empty()) {
-        const Square from = lists[current].popFront();
-        values[count++] = evaluation.pieceValue(board.at(from));
-        const Square behind = target.directionTo(from)->nextOccupied(from, board);
-        if (behind.isValid()) {
+        const Attacker attacker = lists[current].popFront();
+        values[count++] = attacker.value;
+        const Rays::Ray& ray = rays.ray(target, attacker.direction);
+        int position = attacker.position + 1;
+        if (ray.jump) {
+            if (attacker.position > 0) position = ray.length;
+        } else {
+            while (position < ray.length && isEmpty(ray.squares[position])) ++position;
+        }
+        if (position < ray.length) {
+            const Square behind = ray.squares[position];
             const Piece* piece = board.at(behind);
-            if (piece->movesAlong(*behind.directionTo(from))) {
-                SquareList& list = listOf(piece);
-                list.pushFront(behind);
-                list.sortByValue(evaluation, board);
+            if (piece->movesAlong(*behind.directionTo(Square::fromIndex(attacker.square)))) {
+                AttackerList& list = listOf(piece);
+                list.pushFront({static_cast<std::int8_t>(behind.index()), attacker.direction,
+                                static_cast<std::int8_t>(position), evaluation.pieceValue(piece)});
+                list.sortByValue();
             }
         }
         current = 1 - current;
