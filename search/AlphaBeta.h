@@ -29,7 +29,8 @@ public:
 
         Score alpha;
         Score beta;
-        // Best score so far; the score of the move just searched, seen from this node.
+        // The best score so far, and the score of the move just searched, both seen from
+        // this node.
         Score score;
         Score value;
         int depth;
