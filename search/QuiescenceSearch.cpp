@@ -16,14 +16,18 @@ namespace {
 using Score = Evaluation::Score;
 
 // The squares seen from each square in each of the sixteen directions, in the order of
-// Direction::allDirections: a line to the edge of the board, or a knight's jump and the
-// jump beyond it. The exchange test walks these instead of stepping square by square.
+// Direction::allDirections, as bit sets: a line to the edge of the board, or a knight's jump
+// (with the square one more jump on). The exchange test finds the nearest piece on a line
+// by a bit scan instead of stepping square by square.
 class Rays {
 public:
     struct Ray {
-        Square squares[7];
-        int length = 0;
+        std::uint64_t squares = 0;
+        // Square indexes grow along the line.
+        bool ascending = false;
         bool jump = false;
+        // For a jump: the square one more jump on, -1 off the board.
+        int beyondJump = -1;
     };
 
     static const Rays& instance() {
@@ -33,20 +37,47 @@ public:
     const Ray& ray(const Square& from, int direction) const { return mRays[from.index()][direction]; }
     const Direction& direction(int direction) const { return *mDirections[direction]; }
 
+    // The square of the ray nearest to its start among the given ones.
+    static int nearest(const Ray& ray, std::uint64_t among) {
+        return ray.ascending ? Bitboard(among).firstSquare().index() : highestBit(among);
+    }
+    // The squares of the ray beyond one of its squares.
+    static std::uint64_t beyond(const Ray& ray, int square) {
+        return ray.squares & (ray.ascending ? ~std::uint64_t(0) << square << 1 : (std::uint64_t(1) << square) - 1);
+    }
+
 private:
     Rays() {
         int d = 0;
         for (const Direction* direction : Direction::allDirections()) {
             mDirections[d] = direction;
-            const int longest = direction->isKnightJump() ? 2 : 7;
             for (const Square& from : Square::allSquares()) {
                 Ray& ray = mRays[from.index()][d];
                 ray.jump = direction->isKnightJump();
-                for (Square s = direction->step(from); s.isValid() && ray.length < longest; s = direction->step(s))
-                    ray.squares[ray.length++] = s;
+                const Square first = direction->step(from);
+                if (!first.isValid()) continue;
+                ray.ascending = first.index() > from.index();
+                if (ray.jump) {
+                    ray.squares = std::uint64_t(1) << first.index();
+                    const Square second = direction->step(first);
+                    if (second.isValid()) ray.beyondJump = second.index();
+                    continue;
+                }
+                for (Square s = first; s.isValid(); s = direction->step(s)) ray.squares |= std::uint64_t(1) << s.index();
             }
             ++d;
         }
+    }
+
+    static int highestBit(std::uint64_t bits) {
+        int n = 0;
+        for (int shift = 32; shift > 0; shift /= 2) {
+            if (bits >> shift) {
+                n += shift;
+                bits >>= shift;
+            }
+        }
+        return n;
     }
 
     const Direction* mDirections[16];
@@ -54,12 +85,10 @@ private:
 };
 
 // A piece that takes part in an exchange: its square index, the ray from the target it
-// stands on and its place there, and its value. Plain numbers, so that the lists need no
-// construction.
+// stands on, and its value. Plain numbers, so that the lists need no construction.
 struct Attacker {
     std::int8_t square;
     std::int8_t direction;
-    std::int8_t position;
     Score value;
 };
 
@@ -209,50 +238,49 @@ bool QuiescenceSearch::staticExchange(const Square& target, Score attackerValue,
     const Representation::Color* recapturing = mGame->sideToMove();
     const Rays& rays = Rays::instance();
     const std::uint64_t occupied = board.occupied().bits();
-    auto isEmpty = [occupied](const Square& square) { return !(occupied >> square.index() & 1); };
     AttackerList lists[2];
     auto listOf = [&](const Piece* piece) -> AttackerList& { return lists[piece->color() == recapturing ? 0 : 1]; };
-    // Step 1. The pieces that attack the target directly, by side: the first occupied
-    // square of each line, the square of each jump.
+    auto attacker = [&](int square, int direction, const Piece* piece) {
+        return Attacker{static_cast<std::int8_t>(square), static_cast<std::int8_t>(direction),
+                        evaluation.pieceValue(piece)};
+    };
+    // Step 1. The pieces that attack the target directly, by side: the nearest piece of
+    // each line, the piece on each jump.
     for (int d = 0; d < 16; ++d) {
         const Rays::Ray& ray = rays.ray(target, d);
-        int position = 0;
-        if (!ray.jump)
-            while (position < ray.length && isEmpty(ray.squares[position])) ++position;
-        if (position >= ray.length) continue;
-        const Square from = ray.squares[position];
-        const Piece* piece = board.at(from);
-        if (piece->attacksAlong(rays.direction(d), from, target))
-            listOf(piece).pushFront({static_cast<std::int8_t>(from.index()), static_cast<std::int8_t>(d),
-                                     static_cast<std::int8_t>(position), evaluation.pieceValue(piece)});
+        const std::uint64_t pieces = ray.squares & occupied;
+        if (!pieces) continue;
+        const int from = Rays::nearest(ray, pieces);
+        const Piece* piece = board.at(Square::fromIndex(from));
+        if (piece->attacksAlong(rays.direction(d), Square::fromIndex(from), target))
+            listOf(piece).pushFront(attacker(from, d, piece));
     }
     // Step 2.
     lists[0].sortByValue();
     lists[1].sortByValue();
     // Steps 3 and 4. The values taken, cheapest attacker first, sides in turn; the next
     // piece behind the one that captured joins its side when it moves that way (beyond a
-    // jumping knight, the square one more jump away).
+    // knight on its jump, the square one more jump on).
     Score values[33];
     int count = 0;
     values[count++] = attackerValue;
     int current = 0;
     while (!lists[current].empty()) {
-        const Attacker attacker = lists[current].popFront();
-        values[count++] = attacker.value;
-        const Rays::Ray& ray = rays.ray(target, attacker.direction);
-        int position = attacker.position + 1;
+        const Attacker taking = lists[current].popFront();
+        values[count++] = taking.value;
+        const Rays::Ray& ray = rays.ray(target, taking.direction);
+        int behind = -1;
         if (ray.jump) {
-            if (attacker.position > 0) position = ray.length;
-        } else {
-            while (position < ray.length && isEmpty(ray.squares[position])) ++position;
+            if (ray.squares >> taking.square & 1) behind = ray.beyondJump;
+        } else if (const std::uint64_t pieces = Rays::beyond(ray, taking.square) & occupied) {
+            behind = Rays::nearest(ray, pieces);
         }
-        if (position < ray.length) {
-            const Square behind = ray.squares[position];
-            const Piece* piece = board.at(behind);
-            if (piece->movesAlong(*behind.directionTo(Square::fromIndex(attacker.square)))) {
+        if (behind >= 0) {
+            const Square square = Square::fromIndex(behind);
+            const Piece* piece = board.at(square);
+            if (piece->movesAlong(*square.directionTo(Square::fromIndex(taking.square)))) {
                 AttackerList& list = listOf(piece);
-                list.pushFront({static_cast<std::int8_t>(behind.index()), attacker.direction,
-                                static_cast<std::int8_t>(position), evaluation.pieceValue(piece)});
+                list.pushFront(attacker(behind, taking.direction, piece));
                 list.sortByValue();
             }
         }
