@@ -7,6 +7,7 @@
 #include "board/Piece.h"
 #include "game/Game.h"
 #include "game/GameObserver.h"
+#include "game/SanNotation.h"
 
 namespace Orvex {
 
@@ -46,5 +47,7 @@ void CastlingMove::print(std::ostream& out) const {
 bool CastlingMove::isLegal(Game& game) {
     return game.board().at(mRookFrom)->isRook() && Move::isLegal(game);
 }
+
+void CastlingMove::annotate(SanNotation& notation) const { notation.setCastling(destination().file() == 2); }
 
 }  // namespace Orvex

@@ -20,6 +20,7 @@ public:
     void takeBackOn(GameObserver& observer) override;
     void print(std::ostream& out) const override;
     bool isLegal(Game& game) override;
+    void annotate(SanNotation& notation) const override;
 
 private:
     Square mRookFrom;

@@ -6,6 +6,7 @@
 #include "board/Piece.h"
 #include "game/Game.h"
 #include "game/GameObserver.h"
+#include "game/SanNotation.h"
 
 namespace Orvex {
 
@@ -14,6 +15,12 @@ void Move::makeOn(GameObserver& observer) { observer.basicDoMove(*this); }
 void Move::takeBackOn(GameObserver& observer) { observer.basicTakeBack(*this); }
 
 void Move::print(std::ostream& out) const { out << mOrigin << mDestination; }
+
+bool Move::matches(const SanNotation& notation) const {
+    return mDestination.index() == notation.move()->destination().index() &&
+           (!notation.needsFile() || mOrigin.file() == notation.fromFile()) &&
+           (!notation.needsRank() || mOrigin.rank() == notation.fromRank());
+}
 
 bool Move::isLegal(Game& game) {
     const Piece* mover = game.board().at(mOrigin);

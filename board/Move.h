@@ -14,6 +14,7 @@ class Game;
 class GameObserver;
 class Piece;
 class PromotingMove;
+class SanNotation;
 
 // One chess move. Each kind makes and takes itself back on a board, tells an observer of
 // itself through the observer's handler for its kind, and prints itself in coordinates.
@@ -33,11 +34,18 @@ public:
     virtual void takeBackOn(GameObserver& observer);
     virtual void print(std::ostream& out) const;
     virtual bool isCapture() const { return false; }
+    // Same destination as the notation's move, and the origin file and rank where the
+    // notation writes them.
+    virtual bool matches(const SanNotation& notation) const;
     // Pseudo-legality against the game's position; the king's safety is not tested.
     virtual bool isLegal(Game& game);
+    // Tells the notation what this kind of move adds to its text (promotion, castling).
+    virtual void annotate(SanNotation&) const {}
     virtual void dispose() { delete this; }
     virtual bool equals(const Move& other) const;
     virtual bool equalsPromotion(const PromotingMove&) const { return false; }
+    // Whether this is a promotion (not a promoting capture) to the other's piece.
+    virtual bool promotesLike(const PromotingMove&) const { return false; }
     // The piece a promotion turns the pawn into; null for moves that do not promote.
     virtual const Piece* promotionPiece() const { return nullptr; }
 

@@ -6,6 +6,7 @@
 #include "board/Piece.h"
 #include "game/Game.h"
 #include "game/GameObserver.h"
+#include "game/SanNotation.h"
 
 namespace Orvex {
 
@@ -43,5 +44,8 @@ void PromotingCapture::print(std::ostream& out) const {
 bool PromotingCapture::isLegal(Game& game) {
     return Move::isLegal(game) && !game.board().at(destination())->isNull();
 }
+
+// Matches like any move: the four promotions of one capture share a notation.
+void PromotingCapture::annotate(SanNotation& notation) const { notation.setPromotion(mPromotion->symbol()); }
 
 }  // namespace Orvex

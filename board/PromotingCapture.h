@@ -22,6 +22,7 @@ public:
     void print(std::ostream& out) const override;
     bool isCapture() const override { return true; }
     bool isLegal(Game& game) override;
+    void annotate(SanNotation& notation) const override;
     const Piece* promotionPiece() const override { return mPromotion; }
 
 private:

@@ -5,6 +5,7 @@
 #include "board/Board.h"
 #include "board/Piece.h"
 #include "game/GameObserver.h"
+#include "game/SanNotation.h"
 
 namespace Orvex {
 
@@ -32,11 +33,22 @@ void PromotingMove::print(std::ostream& out) const {
     out << origin() << '-' << destination() << '=' << mPromotion->symbol();
 }
 
+// A quiet promotion is written with its piece, so only the same promotion matches.
+bool PromotingMove::matches(const SanNotation& notation) const {
+    return Move::matches(notation) && notation.move()->promotesLike(*this);
+}
+
+void PromotingMove::annotate(SanNotation& notation) const { notation.setPromotion(mPromotion->symbol()); }
+
 // Not symmetric: only another promotion to the same piece equals a promotion.
 bool PromotingMove::equals(const Move& other) const { return other.equalsPromotion(*this); }
 
 bool PromotingMove::equalsPromotion(const PromotingMove& other) const {
     return Move::equals(other) && mPromotion->symbol() == other.mPromotion->symbol();
+}
+
+bool PromotingMove::promotesLike(const PromotingMove& other) const {
+    return mPromotion->symbol() == other.mPromotion->symbol();
 }
 
 }  // namespace Orvex

@@ -17,8 +17,11 @@ public:
     void makeOn(GameObserver& observer) override;
     void takeBackOn(GameObserver& observer) override;
     void print(std::ostream& out) const override;
+    bool matches(const SanNotation& notation) const override;
+    void annotate(SanNotation& notation) const override;
     bool equals(const Move& other) const override;
     bool equalsPromotion(const PromotingMove& other) const override;
+    bool promotesLike(const PromotingMove& other) const override;
     const Piece* promotionPiece() const override { return mPromotion; }
 
 private:
