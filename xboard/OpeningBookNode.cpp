@@ -2,7 +2,10 @@
 
 #include <iostream>
 
+#include "board/Move.h"
 #include "evaluation/Evaluation.h"
+#include "game/Game.h"
+#include "game/SanNotation.h"
 
 namespace {
 
@@ -123,4 +126,16 @@ int OpeningBookNode::countNodes() {
     for (OpeningBookNode* node = this; node; node = node->mNextSibling)
         nodes += 1 + (node->mFirstChild ? node->mFirstChild->countNodes() : 0);
     return nodes;
+}
+
+bool OpeningBookNode::playLineOn(Orvex::Game& game) {
+    if (mMove == "-")
+        return true;
+    if (mParent && !mParent->playLineOn(game))
+        return false;
+    Orvex::SmartPointer<Orvex::Move> move = Orvex::SanNotation(mMove, game).move();
+    if (!move.get())
+        return false;
+    move->makeOn(game);
+    return true;
 }

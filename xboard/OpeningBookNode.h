@@ -4,6 +4,10 @@
 #include <iosfwd>
 #include <string>
 
+namespace Orvex {
+class Game;
+}
+
 // One position of the opening book, reached by the SAN move mMove from its parent. Values
 // are bounds for the side to move there, backed up from the leaves; 31000 is infinity.
 // Children form a list through mNextSibling, the newest first. A node owns its next
@@ -36,6 +40,10 @@ public:
     // Leaves, and nodes, of this node's subtree and of its later siblings' subtrees.
     int countLines();
     int countNodes();
+
+    // Plays the moves from the root to here on the game. False, with the moves that were
+    // found played, when a move of the line names no move of its position.
+    bool playLineOn(Orvex::Game& game);
 
     float mLower;
     float mNoveltyValue;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "game/Game.h"
 #include "xboard/OpeningBook.h"
 #include "xboard/OpeningBookNode.h"
 
@@ -226,6 +227,27 @@ TEST_F(OpeningBookTest, PrintLineWritesTheMovesFromTheRoot) {
     std::ostringstream rootLine;
     book.root().printLine(rootLine);
     EXPECT_EQ(rootLine.str(), "");
+}
+
+TEST_F(OpeningBookTest, PlayLineOnPlaysTheMovesFromTheRoot) {
+    OpeningBook book;
+    playGame(book, {"e4", "e5", "Nf3"});
+    Game game;
+    EXPECT_TRUE(book.current()->playLineOn(game));
+    EXPECT_EQ(game.getEpdString(), "rnbqkbnr/pppp1ppp/8/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R b KQkq -");
+    Game start;
+    EXPECT_TRUE(book.root().playLineOn(start));
+    EXPECT_EQ(start.getEpdString(), Game().getEpdString());
+}
+
+TEST_F(OpeningBookTest, PlayLineOnFailsOnAMoveThatNamesNoMove) {
+    OpeningBook book;
+    for (const std::vector<std::string>& line :
+         {std::vector<std::string>{"e5", "e4"}, {"e4", "e4"}, {"e4", "e5", "Ng1f3"}, {"e4", "e5", "Bc4+"}}) {
+        playGame(book, line);
+        Game game;
+        EXPECT_FALSE(book.current()->playLineOn(game)) << line.back();
+    }
 }
 
 TEST_F(OpeningBookTest, BackingUpBoundsAndTheWonFlag) {
