@@ -164,6 +164,14 @@ std::string OpeningBook::chooseMove() {
     return "-";
 }
 
+int OpeningBook::investigate(double seconds) {
+    for (int depth = 0; depth < 70; ++depth) {
+        if (mRoot.investigateAtDepth(depth, seconds))
+            return depth;
+    }
+    return -1;
+}
+
 void OpeningBook::restart() {
     mCurrent = &mRoot;
     mInBook = true;

@@ -30,6 +30,9 @@ public:
     void movePlayed(const std::string& san);
     // The book's move for the current position in SAN, or "-" for none.
     std::string chooseMove();
+    // Gives the shallowest book position without a novelty, in list order, a search of the
+    // given seconds for one. The depth of that position, or -1 when none could get one.
+    int investigate(double seconds);
     // Back to the root and in book for a new game; the tree is unchanged.
     void restart();
 

@@ -1,11 +1,16 @@
 #include "xboard/OpeningBookNode.h"
 
+#include <algorithm>
+#include <fstream>
 #include <iostream>
 
 #include "board/Move.h"
-#include "evaluation/Evaluation.h"
+#include "evaluation/PositionalEvaluation.h"
 #include "game/Game.h"
 #include "game/SanNotation.h"
+#include "../include/Assert.h"
+#include "search/HistoryAlphaBeta.h"
+#include "search/RealTimer.h"
 
 namespace {
 
@@ -138,4 +143,105 @@ bool OpeningBookNode::playLineOn(Orvex::Game& game) {
         return false;
     move->makeOn(game);
     return true;
+}
+
+bool OpeningBookNode::findNovelty(double seconds) {
+    ORVEX_ASSERT(seconds > 0);
+    if (mHasNovelty)
+        return false;
+    Orvex::Game game;
+    if (!playLineOn(game))
+        return false;
+
+    // Step 1. The candidates: legal moves whose text is not among the children's moves.
+    Orvex::MoveList moves;
+    moves.reserve(256);
+    game.generateMoves(moves, false);
+    Orvex::MoveList candidates;
+    candidates.reserve(256);
+    for (const Orvex::SmartPointer<Orvex::Move>& move : moves) {
+        if (!game.isLegalMove(*move))
+            continue;
+        const std::string san = Orvex::SanNotation(move, game).toString();
+        bool inBook = false;
+        for (OpeningBookNode* child = mFirstChild; child; child = child->mNextSibling)
+            inBook = inBook || child->mMove == san;
+        if (!inBook)
+            candidates.push_back(move);
+    }
+    if (candidates.empty())
+        return false;
+
+    // Step 2. What the book knows of the node.
+    std::ofstream log(logFile, std::ios::app);
+    log << "investigating line: " << std::endl;
+    printLine(log);
+    log << std::endl;
+    if (mWon)
+        log << "won position" << std::endl;
+    else
+        log << "current value: " << mLower << std::endl;
+    log << "children:" << std::endl;
+    for (OpeningBookNode* child = mFirstChild; child; child = child->mNextSibling) {
+        log << ' ' << child->mMove << "  ";
+        if (child->mWon)
+            log << -child->mUpper;
+        else
+            log << "won!";
+        log << std::endl;
+    }
+
+    // Step 3. Iterative deepening over the candidates, the best so far searched first.
+    // Destroyed in reverse: the search, then the evaluation it was handed, then the game.
+    Orvex::PositionalEvaluation evaluation;
+    Orvex::HistoryAlphaBeta search(game, nullptr);
+    search.setEvaluation(&evaluation);
+    Orvex::RealTimer timer;
+    int depth = 0;
+    // The first depth always runs, so that there is a move to keep.
+    while (depth == 0 || timer.elapsed() < seconds) {
+        const Orvex::SmartPointer<Orvex::Move> best = search.getBestMove();
+        if (best.get()) {
+            auto found = std::find_if(candidates.begin(), candidates.end(),
+                                      [&best](const Orvex::SmartPointer<Orvex::Move>& move) { return move->equals(*best); });
+            if (found != candidates.end()) {
+                candidates.erase(found);
+                candidates.insert(candidates.begin(), best);
+            }
+        }
+        search.rootSearch(++depth, candidates);
+    }
+
+    // Step 4. The best move becomes the novelty.
+    const std::string san = Orvex::SanNotation(search.getBestMove(), game).toString();
+    const float value = search.getScore();
+    log << "depth " << depth << std::endl;
+    log << "found move " << san << ", value " << value << std::endl;
+    log << "-----\n" << std::endl;
+    mNoveltyMove = san;
+    mNoveltyValue = value;
+    mHasNovelty = true;
+    backUp();
+    return true;
+}
+
+bool OpeningBookNode::investigateAtDepth(int depth, double seconds) {
+    for (OpeningBookNode* node = this; node; node = node->mNextSibling) {
+        if (depth <= 0) {
+            if (node->findNovelty(seconds))
+                return true;
+        } else if (node->mFirstChild && node->mFirstChild->investigateAtDepth(depth - 1, seconds)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void OpeningBookNode::investigateAll(double seconds) {
+    for (OpeningBookNode* node = this; node; node = node->mNextSibling) {
+        if (!node->mHasNovelty)
+            node->findNovelty(seconds);
+        if (node->mFirstChild)
+            node->mFirstChild->investigateAll(seconds);
+    }
 }

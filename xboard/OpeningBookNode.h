@@ -45,6 +45,16 @@ public:
     // found played, when a move of the line names no move of its position.
     bool playLineOn(Orvex::Game& game);
 
+    // Searches the legal moves that are not yet in the book for the best one and keeps it
+    // as this node's novelty. False, writing nothing, when the node has a novelty already,
+    // its line cannot be replayed or no such move exists.
+    bool findNovelty(double seconds);
+    // The first node at this depth below this node's sibling chain, in list order, that
+    // gets a novelty; false when none does.
+    bool investigateAtDepth(int depth, double seconds);
+    // A novelty for every node of the sibling chain and its subtrees that has none.
+    void investigateAll(double seconds);
+
     float mLower;
     float mNoveltyValue;
     float mUpper;

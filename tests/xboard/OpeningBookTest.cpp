@@ -6,11 +6,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "board/Move.h"
 #include "game/Game.h"
+#include "game/SanNotation.h"
 #include "xboard/OpeningBook.h"
 #include "xboard/OpeningBookNode.h"
 
@@ -444,6 +447,118 @@ TEST_F(OpeningBookTest, SaveReplacesTheFileThroughATemporaryOne) {
     EXPECT_FALSE(std::filesystem::exists("folder.opn.tmp"));
     EXPECT_FALSE(book.save("missing/opening.opn"));
     EXPECT_FALSE(std::filesystem::exists("missing"));
+}
+
+// A novelty search short enough for every build.
+const double kSeconds = 0.05;
+
+// The moves written after the first search line of a novelty search.
+const char* const kSearchLines = "depth [1-9][0-9]*\nfound move ([^ ,]+), value (-?[0-9.e+]+)\n-----\n\n";
+
+TEST_F(OpeningBookTest, InvestigateGivesTheRootANoveltyOutsideTheBook) {
+    writeFile("opening.opn",
+              "\n( - 1 -31000 31000 0 \n( e4 1 -31000 12.5 0 ( e5 0 -31000 31000 0 ) ) "
+              "\n( d4 0 -31000 31000 0 ) ) ");
+    OpeningBook book;
+    ASSERT_TRUE(book.load("opening.opn"));  // held as d4, e4
+    EXPECT_EQ(book.investigate(kSeconds), 0);
+
+    std::smatch found;
+    const std::string text = log();
+    ASSERT_TRUE(std::regex_match(text, found,
+                                 std::regex(std::string("investigating line: \n\nwon position\nchildren:\n"
+                                                        " d4  won!\n e4  -12.5\n") + kSearchLines)))
+        << text;
+    const OpeningBookNode& root = book.root();
+    EXPECT_TRUE(root.mHasNovelty);
+    EXPECT_EQ(root.mNoveltyMove, found[1].str());
+    EXPECT_FLOAT_EQ(root.mNoveltyValue, std::stof(found[2].str()));
+    EXPECT_NE(root.mNoveltyMove, "d4");
+    EXPECT_NE(root.mNoveltyMove, "e4");
+    Game game;
+    EXPECT_TRUE(SanNotation(root.mNoveltyMove, game).isValid());
+    // Backed up: the novelty is the lower bound unless a book move promises more.
+    EXPECT_FLOAT_EQ(root.mLower, std::max(root.mNoveltyValue, -12.5f));
+
+    // The next investigation goes one level down, to the first node in list order.
+    EXPECT_EQ(book.investigate(kSeconds), 1);
+    EXPECT_TRUE(child(book.root(), "d4")->mHasNovelty);
+    EXPECT_FALSE(child(book.root(), "e4")->mHasNovelty);
+}
+
+TEST_F(OpeningBookTest, FindNoveltyTakesTheOnlyMoveLeftOutsideTheBook) {
+    // After 1. e4 f6 2. Qh5+ Black's only move is g6.
+    OpeningBook book;
+    playGame(book, {"e4", "f6", "Qh5+"});
+    OpeningBookNode& check = *book.current();
+    ASSERT_TRUE(check.findNovelty(kSeconds));
+    EXPECT_EQ(check.mNoveltyMove, "g6");
+    std::smatch found;
+    const std::string text = log();
+    EXPECT_TRUE(std::regex_search(text, found,
+                                  std::regex(std::string("investigating line: \ne4 f6 Qh5\\+ \ncurrent value: -31000\n"
+                                                         "children:\n") + kSearchLines)))
+        << text;
+    // A node with a novelty is passed over, writing nothing.
+    std::filesystem::remove("opening.log");
+    EXPECT_FALSE(check.findNovelty(kSeconds));
+    EXPECT_FALSE(std::filesystem::exists("opening.log"));
+
+    // Once g6 is in the book, nothing is left to find.
+    playGame(book, {"e4", "f6", "Qh5+", "g6"});
+    std::filesystem::remove("opening.log");
+    EXPECT_FALSE(check.mHasNovelty);
+    EXPECT_FALSE(check.findNovelty(kSeconds));
+    EXPECT_FALSE(std::filesystem::exists("opening.log"));
+}
+
+TEST_F(OpeningBookTest, InvestigateAnswersMinusOneWhenNothingIsLeft) {
+    struct Case {
+        const char* why;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"every node holds a novelty",
+         "\n( - 0 -31000 31000 1 5 Nf3 \n( e4 0 -31000 31000 1 5 e5 ) ) "},
+        // The leaf is mate: no legal move at all.
+        {"mate at the leaf",
+         "\n( - 0 -31000 31000 1 5 Nf3 \n( f3 0 -31000 31000 1 5 d5 \n( e5 0 -31000 31000 1 5 d4 "
+         "\n( g4 0 -31000 31000 1 5 Nc3 \n( Qh4# 0 -31000 31000 0 ) ) ) ) ) "},
+        // The replay of this line stops at a move that names none.
+        {"a move that names no move", "\n( - 0 -31000 31000 1 5 Nf3 \n( e5 0 -31000 31000 0 ) ) "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        writeFile("opening.opn", c.text);
+        OpeningBook book;
+        ASSERT_TRUE(book.load("opening.opn"));
+        EXPECT_EQ(book.investigate(kSeconds), -1);
+        EXPECT_FALSE(std::filesystem::exists("opening.log"));
+        ASSERT_TRUE(book.save("after.opn"));
+        EXPECT_EQ(readFile("after.opn"), c.text);
+    }
+}
+
+TEST_F(OpeningBookTest, InvestigateAtDepthZeroConsidersTheRootAlone) {
+    writeFile("opening.opn", "\n( - 1 -31000 31000 1 5 Nf3 \n( e4 0 -31000 31000 0 ) ) ");
+    OpeningBook book;
+    ASSERT_TRUE(book.load("opening.opn"));
+    EXPECT_FALSE(book.root().investigateAtDepth(0, kSeconds));
+    EXPECT_FALSE(child(book.root(), "e4")->mHasNovelty);
+    EXPECT_TRUE(book.root().investigateAtDepth(1, kSeconds));
+    EXPECT_TRUE(child(book.root(), "e4")->mHasNovelty);
+}
+
+TEST_F(OpeningBookTest, InvestigateAllFillsEveryNodeWithoutANovelty) {
+    OpeningBook book;
+    playGame(book, {"e4", "f6", "Qh5+"});
+    book.root().mHasNovelty = true;
+    book.root().mNoveltyMove = "Nf3";
+    book.root().investigateAll(kSeconds);
+    EXPECT_EQ(book.root().mNoveltyMove, "Nf3");
+    for (OpeningBookNode* node = book.root().mFirstChild; node; node = node->mFirstChild)
+        EXPECT_TRUE(node->mHasNovelty) << node->mMove;
+    EXPECT_EQ(book.current()->mNoveltyMove, "g6");
 }
 
 }  // namespace
