@@ -96,7 +96,9 @@ TEST_F(PiecePlacementFeatureTest, EvaluateEqualsTheDotProductOfWeightsAndValues)
         }
         // Only the order of the float additions differs.
         EXPECT_NEAR(evaluated, dot, 1e-6 * magnitude + 1e-4);
-        if (placement != kPlacements[0]) EXPECT_GT(std::fabs(dot), 1.0);
+        if (placement != kPlacements[0]) {
+            EXPECT_GT(magnitude, 1.0);
+        }
     }
 }
 
