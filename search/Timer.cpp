@@ -14,9 +14,11 @@ std::ostream& writeTwoDigits(std::ostream& out, double value) {
 
 }  // namespace
 
+// Rounded to hundredths before it is split, so that 1.999 s reads 0:00:02.00.
 std::ostream& writeDuration(std::ostream& out, double seconds) {
-    const double wholeSeconds = std::floor(seconds);
-    const double hundredths = std::floor((seconds - wholeSeconds) * 100 + 0.5);
+    const double total = std::floor(seconds * 100 + 0.5);
+    const double wholeSeconds = std::floor(total / 100);
+    const double hundredths = total - 100 * wholeSeconds;
     const double minutes = std::floor(wholeSeconds * (1.0 / 60));
     const double hours = std::floor(minutes * (1.0 / 60));
     out << hours << ":";

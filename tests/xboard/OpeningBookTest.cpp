@@ -512,6 +512,13 @@ TEST_F(OpeningBookTest, FindNoveltyTakesTheOnlyMoveLeftOutsideTheBook) {
     EXPECT_FALSE(std::filesystem::exists("opening.log"));
 }
 
+TEST_F(OpeningBookTest, AVeryShortTimeSearchesOneDepth) {
+    OpeningBook book;
+    ASSERT_TRUE(book.root().findNovelty(1e-9));
+    EXPECT_TRUE(book.root().mHasNovelty);
+    EXPECT_NE(log().find("depth 1\nfound move "), std::string::npos) << log();
+}
+
 TEST_F(OpeningBookTest, InvestigateAnswersMinusOneWhenNothingIsLeft) {
     struct Case {
         const char* why;
