@@ -1,0 +1,34 @@
+#ifndef ORVEX_XBOARD_STANDARDINPUTBUFFER_H
+#define ORVEX_XBOARD_STANDARDINPUTBUFFER_H
+
+#include <signal.h>
+
+#include <streambuf>
+
+namespace Orvex::XBoard {
+
+// Reads descriptor 0 through a buffer of its own. A wait on the descriptor cannot see
+// characters that a stream has already read ahead; with this buffer the engine knows
+// whether any wait in it before it waits for the descriptor.
+class StandardInputBuffer : public std::streambuf {
+public:
+    StandardInputBuffer();
+
+    // Characters read from the descriptor and not yet taken from the buffer.
+    bool holdsCharacters() const { return gptr() < egptr(); }
+
+    // Waits with the given signal mask in effect until the descriptor is readable or at
+    // its end (true), or until a signal that the mask lets through has been handled
+    // (false). Signals blocked outside the wait cannot slip in before it begins.
+    static bool waitReadable(const sigset_t& maskDuringWait);
+
+protected:
+    int_type underflow() override;
+
+private:
+    char mBuffer[4096];
+};
+
+}  // namespace Orvex::XBoard
+
+#endif
