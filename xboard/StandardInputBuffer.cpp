@@ -4,10 +4,18 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <cctype>
+
 namespace Orvex::XBoard {
 
 StandardInputBuffer::StandardInputBuffer() {
     setg(mBuffer, mBuffer, mBuffer);
+}
+
+bool StandardInputBuffer::holdsWord() {
+    while (gptr() < egptr() && std::isspace(static_cast<unsigned char>(*gptr())))
+        gbump(1);
+    return gptr() < egptr();
 }
 
 bool StandardInputBuffer::waitReadable(const sigset_t& maskDuringWait) {

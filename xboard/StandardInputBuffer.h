@@ -14,8 +14,10 @@ class StandardInputBuffer : public std::streambuf {
 public:
     StandardInputBuffer();
 
-    // Characters read from the descriptor and not yet taken from the buffer.
-    bool holdsCharacters() const { return gptr() < egptr(); }
+    // Whether characters other than blanks, read from the descriptor, wait in the buffer.
+    // Blanks before them are dropped: this is asked between commands, where a word read
+    // would skip them anyway.
+    bool holdsWord();
 
     // Waits with the given signal mask in effect until the descriptor is readable or at
     // its end (true), or until a signal that the mask lets through has been handled

@@ -147,7 +147,7 @@ void XBoardInterface::waitForCommand() {
         return;
     sigset_t maskDuringWait = previousSignalMask;
     sigdelset(&maskDuringWait, SIGALRM);
-    while (!inputBuffer->holdsCharacters()) {
+    while (!inputBuffer->holdsWord()) {
         if (StandardInputBuffer::waitReadable(maskDuringWait))
             return;
         if (alarmPending)

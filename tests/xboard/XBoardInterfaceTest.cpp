@@ -1,9 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <ctime>
+#include <filesystem>
+#include <iomanip>
+#include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "game/GameRecord.h"
 #include "support/EngineSession.h"
+#include "support/FeatureFiles.h"
 
 namespace Orvex::Testing {
 namespace {
@@ -261,6 +268,237 @@ TEST_F(XBoardInterfaceSession, TheBadPositionCountSurvivesANewGameAndAFairScoreR
     // A fair position between them starts the count again.
     const std::string output = run(lost + lost + lost + fair + lost + lost);
     EXPECT_TRUE(linesStartingWith(output, "resign").empty()) << output;
+}
+
+// ---- The opponent's moves and the prediction ----
+
+TEST_F(XBoardInterfaceSession, AUsermoveIsComparedWithThePredictionAndMarksTheLastLeaf) {
+    EngineProcess engine(folder.path(""));
+    engine.send("new\ntime 100\nusermove e2e4\n");
+    const std::string reply = engine.readUntil("move ");
+    ASSERT_FALSE(reply.empty()) << engine.transcript() << engine.errors();
+
+    // A probe tells the prediction, then the predicted move is played in its place.
+    engine.send("force\nusermove a2a3\nping 1\n");
+    ASSERT_EQ(engine.readUntil("pong 1"), "pong 1");
+    const std::vector<std::string> probe = linesStartingWith(file("Orvex.log"), "predicted move was");
+    ASSERT_EQ(probe.size(), 1u);
+    const std::string prefix = "predicted move was: ";
+    const std::string predicted = probe[0] == "predicted move was made" ? "a2a3" : probe[0].substr(prefix.size());
+    engine.send("undo\nusermove " + predicted + "\nping 2\n");
+    ASSERT_EQ(engine.readUntil("pong 2"), "pong 2");
+    EXPECT_EQ(linesStartingWith(file("Orvex.log"), "predicted move was").back(), "predicted move was made");
+
+    engine.send("result *\n");
+    EXPECT_EQ(engine.finish(), 0);
+    const std::string leaves = file("leafPositions.epd");
+    EXPECT_EQ(count(leaves, "\n"), 1) << leaves;
+    EXPECT_NE(leaves.find(" predicted true;"), std::string::npos) << leaves;
+}
+
+TEST_F(XBoardInterfaceSession, WithoutAPredictionTheMarkIsFalseAndNothingIsLogged) {
+    // A search of one depth gives a line of one move: no prediction yet.
+    run("new\ntime 0\nusermove e2e4\nforce\nusermove a2a3\nb2b3\nresult *\n");
+    EXPECT_TRUE(linesStartingWith(file("Orvex.log"), "predicted").empty());
+    const std::string leaves = file("leafPositions.epd");
+    EXPECT_EQ(count(leaves, "\n"), 1) << leaves;
+    EXPECT_NE(leaves.find(" predicted false;"), std::string::npos) << leaves;
+}
+
+// ---- Game end: the PGN record, learning and the book ----
+
+std::string today() {
+    const std::time_t now = std::time(nullptr);
+    std::ostringstream date;
+    date << std::put_time(std::localtime(&now), "%Y.%m.%d");
+    return date.str();
+}
+
+// The record of the moves (coordinates) with the tags as the engine sets them.
+std::string pgnOf(const std::vector<std::string>& moves, const std::vector<std::pair<std::string, std::string>>& tags) {
+    Game game;
+    std::vector<SmartPointer<Move>> made = play(game, moves);
+    GameRecord record;
+    for (const SmartPointer<Move>& move : made) record.addMove(move);
+    for (const auto& [name, value] : tags) record.setTag(name, value);
+    record.setTag("Date", today());
+    std::ostringstream text;
+    record.write(text);
+    takeBack(game, made);
+    return text.str();
+}
+
+TEST_F(XBoardInterfaceSession, ResultAppendsTheGameToThePgnFileWithItsTags) {
+    const std::string output = run(
+        "new\nlevel 40 5 0\nrating 2100 1950\nname Opponent\ntime 100\nusermove e2e4\nforce\n"
+        "usermove d2d4\nresult 1-0 {White mates}\nresult 1-0 {White mates}\n");
+    const std::vector<std::string> moves = linesStartingWith(output, "move ");
+    ASSERT_EQ(moves.size(), 1u) << output;
+    const std::string pgn = pgnOf({"e2e4", moves[0].substr(5), "d2d4"},
+                                  {{"White", "Opponent"}, {"Black", "Orvex"}, {"Result", "1-0"},
+                                   {"BlackElo", "2100"}, {"WhiteElo", "1950"}, {"TimeControl", "300"}});
+    // A second "result" for the same game does not append it again.
+    EXPECT_EQ(file("orvex.pgn"), pgn);
+    EXPECT_EQ(status, 0);
+}
+
+TEST_F(XBoardInterfaceSession, AGameWithoutSearchNamesTheEngineWhite) {
+    run("new\nlevel 0 0:30 0.3\nforce\ne2e4\ne7e5\nundo\nc7c5\nresult 1/2-1/2\n");
+    // The move taken back stays on the main line; the game goes on in a variation.
+    Game game;
+    std::vector<SmartPointer<Move>> made = play(game, {"e2e4", "e7e5"});
+    GameRecord record;
+    record.addMove(made[0]);
+    record.addMove(made[1]);
+    record.moveText().backward();
+    made[1]->takeBackOn(game);
+    made.pop_back();
+    std::vector<SmartPointer<Move>> played = play(game, {"c7c5"});
+    record.addMove(played[0]);
+    for (const auto& [name, value] : std::vector<std::pair<std::string, std::string>>{
+             {"White", "Orvex"}, {"Black", ""}, {"Result", "1/2-1/2"}, {"TimeControl", "30+0.3"}})
+        record.setTag(name, value);
+    record.setTag("Date", today());
+    std::ostringstream pgn;
+    record.write(pgn);
+    EXPECT_EQ(file("orvex.pgn"), pgn.str());
+    takeBack(game, played);
+    takeBack(game, made);
+}
+
+TEST_F(XBoardInterfaceSession, ASetUpGameWritesNoRecordButIsLearnedFrom) {
+    const std::string output = run(
+        "setboard r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3\ntime 100\ngo\nforce\n"
+        "a7a6\ngo\nforce\nh7h6\nresult *\n");
+    EXPECT_EQ(linesStartingWith(output, "move ").size(), 2u) << output;
+    EXPECT_FALSE(std::filesystem::exists(folder.path("orvex.pgn")));
+
+    // One leaf position per search, learned from, and both feature files rewritten.
+    EXPECT_EQ(count(file("leafPositions.epd"), "\n"), 2);
+    const std::vector<std::string> learned = linesStartingWith(file("learn.log"), "");
+    ASSERT_EQ(learned.size(), 3u);
+    EXPECT_EQ(learned[0], "found 2 positions");
+    EXPECT_EQ(learned[1].substr(0, 13), "total error: ");
+    EXPECT_EQ(learned[2].substr(0, 17), "total error now: ");
+    EXPECT_EQ(numbersAfterHeader(file("pawnStructure")).size(), 12u);
+    EXPECT_EQ(numbersAfterHeader(file("piecePlacement")).size(), 1152u);
+    EXPECT_EQ(output.substr(output.rfind("tellics")), "tellics set 7 Opening book: currently 1 moves in 1 lines.\n");
+}
+
+TEST_F(XBoardInterfaceSession, AGameOfBookAndForcedMovesLearnsNothing) {
+    run("new\nforce\ne2e4\ne7e5\nresult *\nresult *\n");
+    EXPECT_EQ(file("learn.log"), "found 0 positions\nfound 0 positions\n");
+    EXPECT_EQ(file("leafPositions.epd"), "");
+    EXPECT_FALSE(std::filesystem::exists(folder.path("pawnStructure")));
+}
+
+TEST_F(XBoardInterfaceSession, TheLearnedWeightsAreWhatTheNextGamePlaysWith) {
+    // Weights that make 1. e4 the move to play: a pawn on e4 (feature 320 + 4 * 8 + 3)
+    // is worth almost a pawn more, in every phase.
+    std::vector<float> placement(1152, 0.0f);
+    for (int phase = 0; phase < 3; ++phase) placement[3 * 355 + phase] = 900;
+    putFile("piecePlacement", featureText(placement));
+    const std::string output = run("new\ntime 100\ngo\n");
+    EXPECT_EQ(linesStartingWith(output, "move "), std::vector<std::string>{"move e2e4"}) << output;
+}
+
+// ---- The opening book and the alarm ----
+
+// The book after a game of e4 e5 and a game of d4, in one run: the newest child first.
+const std::string kTwoGameBook =
+    "\n( d4 0 -31000 31000 0 ) "
+    "\n( e4 1 -31000 31000 0 "
+    "\n( e5 0 -31000 31000 0 ) ) ) ";
+const std::string kTwoGames = "new\nforce\ne2e4\ne7e5\nresult *\nnew\nforce\nd2d4\nresult *\n";
+
+TEST_F(XBoardInterfaceSession, EveryGameGrowsTheBookWhichIsSavedAtItsEnd) {
+    const std::string output = run(kTwoGames);
+    EXPECT_EQ(file("opening.opn"), "\n( - 1 -31000 31000 0 " + kTwoGameBook);
+    EXPECT_EQ(linesStartingWith(output, "tellics set 7 "),
+              (std::vector<std::string>{"tellics set 7 Opening book: currently 3 moves in 1 lines.",
+                                        "tellics set 7 Opening book: currently 4 moves in 2 lines."}));
+    EXPECT_EQ(file("opening.log"), "tellics whisper Out of book.\ntellics whisper Out of book.\n");
+}
+
+TEST_F(XBoardInterfaceSession, TheEnginePlaysTheBooksMoveWithoutSearching) {
+    // A book whose start position leads to e4 as its only line that is not won.
+    putFile("opening.opn", "\n( - 1 -31000 31000 0 \n( e4 0 -31000 31000 0 ) ) ");
+    const std::string output = run("new\ntime 100\ngo\n");
+    EXPECT_EQ(linesStartingWith(output, "move "), std::vector<std::string>{"move e2e4"});
+    const std::string log = file("Orvex.log");
+    EXPECT_EQ(linesStartingWith(log, "suggestion: "), std::vector<std::string>{"suggestion: e4"});
+    EXPECT_TRUE(linesStartingWith(log, "PV: ").empty());
+}
+
+TEST_F(XBoardInterfaceSession, SetUpGamesAndTakeBacksLeaveTheBook) {
+    putFile("opening.opn", "\n( - 1 -31000 31000 0 \n( e4 0 -31000 31000 0 ) ) ");
+    // After "setboard" from the start position, and after an undo, the engine searches.
+    const std::string output = run(
+        "setboard rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1\ntime 100\ngo\n"
+        "new\nforce\ne2e4\nundo\nd2d4\nresult *\n");
+    EXPECT_EQ(linesStartingWith(file("Orvex.log"), "suggestion: ").size(), 0u) << output;
+    // Neither game added a move: the book is written back as it was read.
+    EXPECT_EQ(file("opening.opn"), "\n( - 1 -31000 31000 0 \n( e4 0 -31000 31000 0 ) ) ");
+}
+
+TEST_F(XBoardInterfaceSession, AMalformedBookIsReportedAndNeverSavedOver) {
+    const std::string broken = "\n( - 0 -31000 31000 0 x ) ";
+    putFile("opening.opn", broken);
+    const std::string output = run("new\nforce\ne2e4\nresult *\nping 1\n");
+    EXPECT_EQ(output.substr(output.size() - 7), "pong 1\n");
+    EXPECT_EQ(output.find("error"), std::string::npos) << output;
+    EXPECT_NE(errors.find("x"), std::string::npos) << errors;
+    EXPECT_EQ(file("opening.opn"), broken);
+}
+
+// Waits until the file holds the text, for at most the seconds.
+bool waitForText(const std::string& path, const std::string& text, double seconds) {
+    for (int waited = 0; waited < seconds * 100; ++waited) {
+        if (readFile(path).find(text) != std::string::npos) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
+TEST_F(XBoardInterfaceSession, OnTheAlarmAnIdleEngineSearchesANoveltyAndAnswersAfterwards) {
+    EngineProcess engine(folder.path(""));
+    engine.send(kTwoGames + "ping 1\n");
+    ASSERT_EQ(engine.readUntil("pong 1"), "pong 1") << engine.transcript();
+
+    // The book search takes five seconds; a ping sent meanwhile is answered after it.
+    kill(engine.pid(), SIGALRM);
+    ASSERT_TRUE(waitForText(folder.path("opening.log"), "investigating line:", 20));
+    engine.send("ping 2\n");
+    // Its last depth may run well past the five seconds, the more so in slow builds.
+    std::string line;
+    ASSERT_TRUE(engine.readLine(line, 300));
+    EXPECT_EQ(line, "tellics resume");
+    ASSERT_TRUE(engine.readLine(line, 30));
+    EXPECT_EQ(line, "pong 2");
+
+    // The start position got the best move outside the book, and the book was saved.
+    const std::string log = file("opening.log");
+    const std::size_t found = log.find("found move ");
+    ASSERT_NE(found, std::string::npos) << log;
+    const std::string result = log.substr(found + 11, log.find('\n', found) - found - 11);
+    const std::string move = result.substr(0, result.find(','));
+    const std::string value = result.substr(result.find(", value ") + 8);
+    EXPECT_EQ(file("opening.opn"), "\n( - 1 " + value + " 31000 1 " + value + " " + move + " " + kTwoGameBook);
+    EXPECT_EQ(engine.finish(), 0);
+}
+
+TEST_F(XBoardInterfaceSession, OnceAGameHasBegunTheAlarmLeavesTheBookAlone) {
+    EngineProcess engine(folder.path(""));
+    engine.send("new\nping 1\n");
+    ASSERT_EQ(engine.readUntil("pong 1"), "pong 1");
+    kill(engine.pid(), SIGALRM);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    engine.send("ping 2\n");
+    std::string line;
+    ASSERT_TRUE(engine.readLine(line, 5));
+    EXPECT_EQ(line, "pong 2");
+    EXPECT_EQ(engine.finish(), 0);
+    EXPECT_FALSE(std::filesystem::exists(folder.path("opening.opn")));
 }
 
 }  // namespace
