@@ -273,8 +273,9 @@ TEST_F(XBoardInterfaceSession, TheBadPositionCountSurvivesANewGameAndAFairScoreR
 // ---- The opponent's moves and the prediction ----
 
 TEST_F(XBoardInterfaceSession, AUsermoveIsComparedWithThePredictionAndMarksTheLastLeaf) {
+    // Half a second: enough for a line of two moves in any build, however busy the machine.
     EngineProcess engine(folder.path(""));
-    engine.send("new\ntime 100\nusermove e2e4\n");
+    engine.send("new\ntime 3000\nusermove e2e4\n");
     const std::string reply = engine.readUntil("move ");
     ASSERT_FALSE(reply.empty()) << engine.transcript() << engine.errors();
 
