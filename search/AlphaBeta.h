@@ -1,0 +1,86 @@
+#ifndef ORVEX_ALPHABETA_H
+#define ORVEX_ALPHABETA_H
+
+#include "board/Move.h"
+#include "board/MoveList.h"
+#include "evaluation/Evaluation.h"
+
+namespace Orvex {
+
+class Game;
+class InputPoller;
+class PrincipalVariation;
+
+// Fail-soft negamax alpha-beta over a game, seen from the side to move. Moves are made and
+// taken back on the game itself, so its observers follow every node. The recursion is
+// searchNode; subclasses change the search through the hooks it calls.
+class AlphaBeta {
+public:
+    using Score = Evaluation::Score;
+
+    // One search node; lives on the stack of the function that searches it.
+    struct Node {
+        Node(Score alpha, Score beta, int depth, PrincipalVariation* pv, bool ownsPv);
+        ~Node();
+        Node(const Node&) = delete;
+        Node& operator=(const Node&) = delete;
+
+        Score alpha;
+        Score beta;
+        // Best score so far; the score of the move just searched, seen from this node.
+        Score score;
+        Score value;
+        int depth;
+        SmartPointer<Move> bestMove;
+        PrincipalVariation* pv;
+        bool ownsPv;
+    };
+
+    explicit AlphaBeta(Game& game);
+    virtual ~AlphaBeta();
+    AlphaBeta(const AlphaBeta&) = delete;
+    AlphaBeta& operator=(const AlphaBeta&) = delete;
+
+    // The result of the last root search.
+    Score getScore() const { return mScore; }
+    SmartPointer<Move> getBestMove() const { return mBestMove; }
+    void resetNodes() { mNodes = 0; }
+
+    // With the child's move made: a move that gives check keeps the depth.
+    int nextDepth(int depth) const;
+    int nextDepth(const Node& node) const { return nextDepth(node.depth); }
+    // Makes the move; answers whether it left the mover's king safe. The move stays made.
+    bool tryMove(SmartPointer<Move>& move);
+    void takeBack(SmartPointer<Move>& move);
+    bool moverInCheck() const;
+
+    virtual void search(int depth);
+    virtual long getNodes() const { return mNodes; }
+    virtual void setGame(Game& game);
+    virtual Score alphaBeta(int depth, Score alpha, Score beta);
+    virtual Evaluation* getEvaluation() const = 0;
+
+protected:
+    virtual Score searchNode(Node& node);
+    // Fills the list; false means it holds every move of the position.
+    virtual bool generateMoves(MoveList& moves);
+    virtual Score initialScore(Node& node);
+    virtual Score evaluateLeaf(Score alpha, Score beta);
+    virtual void prepareSearch() {}
+    virtual bool checkLeaf(Node& node);
+    virtual void storeResult(Node&) {}
+    virtual void betaCutoff(int, SmartPointer<Move>, Score) {}
+    // Takes in the move just searched (its score in node.value); true on a beta cut-off.
+    virtual bool updateBest(Node& node, const SmartPointer<Move>& move);
+
+    Score mScore;
+    SmartPointer<Move> mBestMove;
+    long mNodes;
+    bool mStop;
+    InputPoller* mPoller;
+    Game* mGame;
+};
+
+}  // namespace Orvex
+
+#endif

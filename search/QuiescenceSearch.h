@@ -1,0 +1,45 @@
+#ifndef ORVEX_QUIESCENCESEARCH_H
+#define ORVEX_QUIESCENCESEARCH_H
+
+#include "search/AlphaBeta.h"
+
+namespace Orvex {
+
+class Square;
+
+// Captures-only alpha-beta below the leaves of the main search. The side to move may stand
+// pat on the static score; captures that cannot reach the best score so far are skipped,
+// and only captures that pass the static exchange test or win enough outright are searched.
+// Mate and stalemate are not detected.
+class QuiescenceSearch : public AlphaBeta {
+public:
+    // The evaluation stays attached through its owner.
+    QuiescenceSearch(Game& game, Evaluation* evaluation);
+    ~QuiescenceSearch() override;
+
+    Evaluation* getEvaluation() const override;
+    void setEvaluation(Evaluation* evaluation) { eval = evaluation; }
+    // The best capture of the position (none when standing pat is best) and its score.
+    void search(int depth) override;
+    Score alphaBeta(int depth, Score alpha, Score beta) override;
+    // For a capture already made on target: true when the side to move cannot win back more
+    // than the victim by recapturing, x-ray attackers included.
+    bool staticExchange(const Square& target, Score attackerValue, Score victimValue);
+    // Dearer victims first, then cheaper attackers.
+    bool captureOrderLess(const Move& a, const Move& b) const;
+
+protected:
+    // The captures in capture order; true: the list does not hold every move.
+    bool generateMoves(MoveList& moves) override;
+
+private:
+    // The quiescence node; completed tells whether it went through its capture loop.
+    Score searchCaptures(int depth, Score alpha, Score beta, bool& completed);
+    int captureRank(const Move& move) const;
+
+    Evaluation* eval;
+};
+
+}  // namespace Orvex
+
+#endif
