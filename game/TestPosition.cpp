@@ -1,0 +1,76 @@
+#include "game/TestPosition.h"
+
+#include <istream>
+#include <ostream>
+#include <sstream>
+
+#include "board/Move.h"
+#include "game/Game.h"
+
+namespace Orvex {
+
+TestPosition::TestPosition(const std::string& placement, const std::string& targetMove, const std::string& id)
+    : mId(id), mPlacement(placement), mTargetMove(targetMove) {}
+
+TestPosition::TestPosition(const Game& game) {
+    std::istringstream text(game.getEpdString());
+    readEpd(text);
+}
+
+TestPosition::TestPosition(const TestPosition& other) = default;
+
+TestPosition& TestPosition::operator=(const TestPosition& other) = default;
+
+TestPosition::~TestPosition() = default;
+
+void TestPosition::write(std::ostream& out) const {
+    out << mPlacement << ' ' << mTargetMove << ' ' << mId << std::endl;
+}
+
+void TestPosition::read(std::istream& in) { in >> mPlacement >> mTargetMove >> mId; }
+
+void TestPosition::readEpd(std::istream& in) {
+    in >> mPlacement >> mSideToMove >> mCastling >> mEnPassant;
+    // The rest of the line whatever its length: a line cut short would leave the stream
+    // failed, and a protocol input would then look ended.
+    std::string rest;
+    std::getline(in, rest);
+    std::istringstream operations(rest);
+    while (!operations.fail()) readOperation(operations);
+}
+
+void TestPosition::readOperation(std::istream& in) {
+    std::string opcode;
+    in >> opcode;
+    char c;
+    if (!(in >> c)) return;
+    in.unget();
+    std::string operand;
+    while (in.get(c) && c != ';') operand += c;
+    mOperations[opcode] = operand;
+    if (opcode == "bm") mTargetMove = operand;
+    if (opcode == "id") mId = operand;
+}
+
+void TestPosition::writeEpd(std::ostream& out) const {
+    out << mPlacement << ' ' << mSideToMove << ' ' << mCastling << ' ' << mEnPassant;
+    for (const auto& [opcode, operand] : mOperations) out << ' ' << opcode << ' ' << operand << ';';
+    out << std::endl;
+}
+
+std::string TestPosition::operation(const std::string& opcode) const {
+    const auto found = mOperations.find(opcode);
+    return found == mOperations.end() ? std::string() : found->second;
+}
+
+void TestPosition::setOperation(const std::string& opcode, const std::string& operand) {
+    mOperations[opcode] = operand;
+}
+
+bool TestPosition::setUp(Game& game) const {
+    std::string text = mPlacement;
+    if (!mSideToMove.empty()) text += ' ' + mSideToMove + ' ' + mCastling + ' ' + mEnPassant;
+    return game.setPosition(text);
+}
+
+}  // namespace Orvex
