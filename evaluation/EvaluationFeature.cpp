@@ -1,0 +1,164 @@
+#include "evaluation/EvaluationFeature.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "game/Game.h"
+
+namespace Orvex {
+
+namespace {
+
+const float kInverse3042 = 1.0f / 3042.0f;
+const float kMinusInverse1521 = -1.0f / 1521.0f;
+
+// Writes the whole text, going on after a signal interrupts the call.
+bool writeAll(int descriptor, const std::string& text) {
+    const char* next = text.data();
+    std::size_t left = text.size();
+    while (left > 0) {
+        const ssize_t written = ::write(descriptor, next, left);
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        next += written;
+        left -= static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+bool syncToDisk(int descriptor) {
+    int result;
+    do result = ::fsync(descriptor);
+    while (result != 0 && errno == EINTR);
+    return result == 0;
+}
+
+}  // namespace
+
+EvaluationFeature::EvaluationFeature(unsigned n, const char* fileName)
+    : mWeights(3 * n, 0.0f),
+      mValues(3 * n, 0.0f),
+      mPhase(0),
+      mDeltas(3 * n, 0.0f),
+      mFileName(fileName),
+      mFileIsBroken(false) {
+    readWeights();
+}
+
+EvaluationFeature::~EvaluationFeature() = default;
+
+float EvaluationFeature::evaluate(Game& game) {
+    setPhase(game);
+    extract(game);
+    float sum = 0.0f;
+    for (std::size_t i = 0; i < mWeights.size(); ++i) sum += mWeights[i] * mValues[i];
+    return sum;
+}
+
+void EvaluationFeature::extract(Game&) {}
+
+void EvaluationFeature::setPhase(Game& game) { mPhase = game.board().getMaterial(); }
+
+void EvaluationFeature::clearValues() {
+    for (float& value : mValues) value = 0.0f;
+}
+
+float EvaluationFeature::endgameWeight(float m) { return (m - 39) * (m - 78) * kInverse3042; }
+
+float EvaluationFeature::middlegameWeight(float m) { return m * (m - 78) * kMinusInverse1521; }
+
+float EvaluationFeature::openingWeight(float m) { return m * (m - 39) * kInverse3042; }
+
+void EvaluationFeature::setFeature(unsigned feature, float value) {
+    const float m = static_cast<float>(mPhase);
+    mValues[3 * feature] = value * endgameWeight(m);
+    mValues[3 * feature + 1] = value * middlegameWeight(m);
+    mValues[3 * feature + 2] = value * openingWeight(m);
+}
+
+void EvaluationFeature::learn(float rate) {
+    for (std::size_t i = 0; i < mDeltas.size(); ++i) mDeltas[i] += mValues[i] * rate;
+}
+
+void EvaluationFeature::commit() {
+    for (std::size_t i = 0; i < mWeights.size(); ++i) {
+        mWeights[i] += mDeltas[i];
+        mDeltas[i] = 0.0f;
+    }
+    if (mFileIsBroken) {
+        std::cerr << mFileName << ": learned weights not saved, the file is left as it was" << std::endl;
+        return;
+    }
+    writeWeights();
+}
+
+void EvaluationFeature::printWeights() const {
+    for (float weight : mWeights) std::cout << weight << " ";
+    std::cout << std::endl;
+}
+
+float EvaluationFeature::squaredNorm() const {
+    float sum = 0.0f;
+    for (float value : mValues) sum += value * value;
+    return sum;
+}
+
+// A missing file means nothing was learned yet: the weights stay 0. A file that exists but
+// lacks its version or some weights is used as far as it goes and marked broken, so that
+// commit does not replace what may be the only copy of learned weights.
+void EvaluationFeature::readWeights() {
+    const std::size_t features = mWeights.size() / 3;
+    std::ifstream in(mFileName);
+    if (!in) {
+        struct stat status;
+        mFileIsBroken = ::stat(mFileName, &status) == 0;
+    } else {
+        std::string word;
+        for (int i = 0; i < 5; ++i) in >> word;
+        int version = 0;
+        in >> version;
+        const std::size_t count = version == 1 ? features : 3 * features;
+        for (std::size_t i = 0; i < count && in; ++i) {
+            float weight;
+            if (!(in >> weight)) break;
+            if (version == 1)
+                mWeights[3 * i] = mWeights[3 * i + 1] = mWeights[3 * i + 2] = weight;
+            else
+                mWeights[i] = weight;
+        }
+        mFileIsBroken = !in;
+    }
+    if (mFileIsBroken)
+        std::cerr << mFileName << ": not a whole feature file (version and " << features << " or " << 3 * features
+                  << " weights); it will not be rewritten" << std::endl;
+}
+
+// The new text goes to a temporary file beside the old one, which is replaced only once
+// the text is safely on disk: a kill in between leaves the old weights intact.
+void EvaluationFeature::writeWeights() const {
+    std::ostringstream text;
+    text << "# Orvex evaluation feature version 2" << std::endl;
+    for (float weight : mWeights) text << weight << std::endl;
+
+    std::string temporaryName = std::string(mFileName) + ".XXXXXX";
+    const int descriptor = ::mkstemp(&temporaryName[0]);
+    if (descriptor < 0) return;
+    // mkstemp makes the file private; give it the permissions a newly created file gets.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    bool written = ::fchmod(descriptor, 0666 & ~mask) == 0;
+    written = written && writeAll(descriptor, text.str()) && syncToDisk(descriptor);
+    written = ::close(descriptor) == 0 && written;
+    if (!written || std::rename(temporaryName.c_str(), mFileName) != 0) ::unlink(temporaryName.c_str());
+}
+
+}  // namespace Orvex

@@ -1,0 +1,127 @@
+#include "evaluation/PawnStructureFeature.h"
+
+#include "board/Color.h"
+#include "board/Square.h"
+#include "game/Game.h"
+
+namespace Orvex {
+
+using Representation::Color;
+
+PawnStructureFeature::PawnStructureFeature()
+    : EvaluationFeature(4, "pawnStructure"),
+      mGame(nullptr),
+      mWhitePawnCount(8, 0),
+      mBlackPawnCount(8, 0),
+      mWhiteHighestRank(8, 0),
+      mBlackHighestRank(8, 0),
+      mWhiteLowestRank(8, 0),
+      mBlackLowestRank(8, 0) {}
+
+void PawnStructureFeature::extract(Game& game) {
+    // Step 1. The tables.
+    clearValues();
+    countPawns(game);
+    // Step 2. Doubled pawns.
+    setFeature(0, static_cast<float>(doubledPawns()));
+    // Step 3. Isolated pawns: White's count subtracted, then Black's added.
+    const float m = static_cast<float>(mPhase);
+    const float phases[3] = {endgameWeight(m), middlegameWeight(m), openingWeight(m)};
+    const float whiteIsolated = static_cast<float>(isolatedPawns(Representation::white));
+    for (int k = 0; k < 3; ++k) mValues[3 + k] += -whiteIsolated * phases[k];
+    const float blackIsolated = static_cast<float>(isolatedPawns(Representation::black));
+    for (int k = 0; k < 3; ++k) mValues[3 + k] += blackIsolated * phases[k];
+    // Step 4. Passed pawns.
+    setFeature(2, static_cast<float>(passedPawns(game)));
+    // Step 5. King shelter.
+    setFeature(3, static_cast<float>(kingShelter(Representation::white) - kingShelter(Representation::black)));
+}
+
+// Pawns on the first or last rank do not enter the tables.
+void PawnStructureFeature::countPawns(Game& game) {
+    mGame = &game;
+    for (int file = 0; file < 8; ++file) {
+        mWhitePawnCount[file] = mBlackPawnCount[file] = 0;
+        mWhiteHighestRank[file] = mBlackHighestRank[file] = 0;
+        mWhiteLowestRank[file] = mBlackLowestRank[file] = 7;
+    }
+    const Board& board = game.board();
+    for (int rank = 1; rank <= 6; ++rank) {
+        for (int file = 0; file < 8; ++file) {
+            const Piece* piece = board.at(Square(file, rank));
+            if (piece->symbol() != 'P') continue;
+            const bool white = piece->color() == Representation::white;
+            ++(white ? mWhitePawnCount : mBlackPawnCount)[file];
+            (white ? mWhiteHighestRank : mBlackHighestRank)[file] = static_cast<short>(rank);
+            short& lowest = (white ? mWhiteLowestRank : mBlackLowestRank)[file];
+            if (lowest == 7) lowest = static_cast<short>(rank);
+        }
+    }
+}
+
+int PawnStructureFeature::doubledPawns() const {
+    int doubled = 0;
+    for (int file = 0; file < 8; ++file) {
+        if (mWhitePawnCount[file] > 1) doubled -= mWhitePawnCount[file] - 1;
+        if (mBlackPawnCount[file] > 1) doubled += mBlackPawnCount[file] - 1;
+    }
+    return doubled;
+}
+
+int PawnStructureFeature::isolatedPawns(const Color* color) const {
+    const std::vector<short>& counts = color->isWhite() ? mWhitePawnCount : mBlackPawnCount;
+    int isolated = 0;
+    for (int file = 0; file < 8; ++file) {
+        if (counts[file] == 0) continue;
+        const bool leftEmpty = file == 0 || counts[file - 1] == 0;
+        const bool rightEmpty = file == 7 || counts[file + 1] == 0;
+        if (leftEmpty && rightEmpty) ++isolated;
+    }
+    return isolated;
+}
+
+bool PawnStructureFeature::isPassed(Game& game, const Square& square) const {
+    const Piece* piece = game.board().at(square);
+    if (piece->symbol() != 'P') return false;
+    const int file = square.file();
+    const int rank = square.rank();
+    const bool white = piece->color() == Representation::white;
+    for (int neighbour = file - 1; neighbour <= file + 1; ++neighbour) {
+        if (neighbour < 0 || neighbour > 7) continue;
+        if (white ? rank < mBlackHighestRank[neighbour] : rank > mWhiteLowestRank[neighbour]) return false;
+    }
+    return true;
+}
+
+int PawnStructureFeature::passedPawns(Game& game) const {
+    int passed = 0;
+    for (const Square& square : Square::allSquares()) {
+        if (!isPassed(game, square)) continue;
+        passed += game.board().at(square)->color() == Representation::white ? 1 : -1;
+    }
+    return passed;
+}
+
+int PawnStructureFeature::kingShelter(const Color* color) const {
+    const Square king = mGame->findKing(color);
+    const int firstFile = king.file() <= 3 ? 0 : 5;
+    int weakFiles = 0;
+    for (int file = firstFile; file < firstFile + 3; ++file) {
+        if (color->isWhite() ? mWhiteLowestRank[file] != 1 : mBlackHighestRank[file] != 6) ++weakFiles;
+    }
+    return weakFiles;
+}
+
+int PawnStructureFeature::pawnCount(int file, const Color* color) const {
+    return (color->isWhite() ? mWhitePawnCount : mBlackPawnCount)[file];
+}
+
+int PawnStructureFeature::highestRank(int file, const Color* color) const {
+    return (color->isWhite() ? mWhiteHighestRank : mBlackHighestRank)[file];
+}
+
+int PawnStructureFeature::lowestRank(int file, const Color* color) const {
+    return (color->isWhite() ? mWhiteLowestRank : mBlackLowestRank)[file];
+}
+
+}  // namespace Orvex
