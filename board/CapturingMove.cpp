@@ -13,7 +13,10 @@ int CapturingMove::sCreated = 0;
 int CapturingMove::sReused = 0;
 int CapturingMove::sDeleted = 0;
 
-CapturingMove::~CapturingMove() { delete mCapture; }
+// Made directly on a board onto an empty square, the move holds the board's null piece.
+CapturingMove::~CapturingMove() {
+    if (mCapture && !mCapture->isNull()) delete mCapture;
+}
 
 void CapturingMove::makeOn(Board& board) {
     mCapture = board.at(destination());

@@ -12,7 +12,8 @@ namespace Orvex {
 
 PromotingCapture::~PromotingCapture() {
     delete mPromotion;
-    delete mCapture;
+    // Made directly on a board onto an empty square, the move holds the board's null piece.
+    if (mCapture && !mCapture->isNull()) delete mCapture;
 }
 
 void PromotingCapture::makeOn(Board& board) {

@@ -10,6 +10,11 @@ namespace {
 
 const int e1 = 32, e8 = 39, a1 = 0, h1 = 56, a8 = 7, h8 = 63;
 
+// The piece with that FEN letter stands on the square.
+bool stands(const Board& board, char fenLetter, int index) {
+    return board.at(Square::fromIndex(index))->fenLetter() == fenLetter;
+}
+
 }  // namespace
 
 CastlingSentry::CastlingSentry() : mCastlingRights{15}, mWhiteCastled(false), mBlackCastled(false) {}
@@ -101,7 +106,7 @@ bool CastlingSentry::mayCastle(const Representation::Color* color) const {
     return color->isWhite() ? (rights & (WhiteShort | WhiteLong)) != 0 : (rights & (BlackShort | BlackLong)) != 0;
 }
 
-void CastlingSentry::setCastlingRights(const std::string& field) {
+int CastlingSentry::rightsFromField(const std::string& field) {
     int rights = 0;
     for (char c : field) {
         if (c == 'K') rights |= WhiteShort;
@@ -109,7 +114,22 @@ void CastlingSentry::setCastlingRights(const std::string& field) {
         if (c == 'k') rights |= BlackShort;
         if (c == 'q') rights |= BlackLong;
     }
-    mCastlingRights.back() = rights;
+    return rights;
+}
+
+// A right kept while its king or rook is away would become usable as soon as a king and a
+// rook stood on those squares again, although they have moved.
+void CastlingSentry::startAfresh(int rights) {
+    const Board& board = observedGame->board();
+    if (!stands(board, 'K', e1)) rights &= ~(WhiteShort | WhiteLong);
+    if (!stands(board, 'k', e8)) rights &= ~(BlackShort | BlackLong);
+    if (!stands(board, 'R', h1)) rights &= ~WhiteShort;
+    if (!stands(board, 'R', a1)) rights &= ~WhiteLong;
+    if (!stands(board, 'r', h8)) rights &= ~BlackShort;
+    if (!stands(board, 'r', a8)) rights &= ~BlackLong;
+    mCastlingRights.assign(1, rights);
+    mWhiteCastled = false;
+    mBlackCastled = false;
 }
 
 }  // namespace Orvex

@@ -33,9 +33,12 @@ public:
     std::string castlingRightsText() const;
     bool hasCastled(const Representation::Color* color) const;
     bool mayCastle(const Representation::Color* color) const;
-    // The rights of the current position, from a FEN castling field; letters other than
-    // K, Q, k and q are ignored.
-    void setCastlingRights(const std::string& field);
+    int castlingRights() const { return mCastlingRights.back(); }
+    // The rights of a FEN castling field; letters other than K, Q, k and q are ignored.
+    static int rightsFromField(const std::string& field);
+    // Starts afresh on a set-up position, as in a new game: no side has castled, and of
+    // the given rights only those whose king and rook stand on their home squares remain.
+    void startAfresh(int rights);
 
 private:
     bool mayCastleNow(int right, int rookFile, std::initializer_list<int> emptyFiles, int passedFile) const;

@@ -23,8 +23,8 @@ public:
     Square enPassantSquare() const { return mEnPassantSquares.back(); }
     // The FEN en passant field: the square's name, or "-".
     std::string enPassantText() const;
-    // Replaces the square of the current position.
-    void setEnPassantSquare(const Square& square) { mEnPassantSquares.back() = square; }
+    // Starts afresh on a set-up position with the square of that position.
+    void startAfresh(const Square& square) { mEnPassantSquares.assign(1, square); }
 
 private:
     std::deque<Square> mEnPassantSquares;

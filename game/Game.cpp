@@ -111,17 +111,29 @@ void Game::takeBackNullMove() {
     mCaptureSquares.pop_back();
 }
 
-bool Game::isAttacked(const Square& square, const Color* by) const {
+namespace {
+
+// The attack tests work on any board, so that setPosition can try a position before the
+// game takes it over.
+bool isAttackedAlongOn(const Board& board, const Direction& direction, const Square& square, const Color* by) {
+    const Square from = direction.nextOccupied(square, board);
+    if (!from.isValid()) return false;
+    const Piece* piece = board.at(from);
+    return piece->color() == by && piece->attacksAlong(direction, from, square);
+}
+
+bool isAttackedOn(const Board& board, const Square& square, const Color* by) {
     for (const Direction* direction : Direction::allDirections())
-        if (isAttackedAlong(*direction, square, by)) return true;
+        if (isAttackedAlongOn(board, *direction, square, by)) return true;
     return false;
 }
 
+}  // namespace
+
+bool Game::isAttacked(const Square& square, const Color* by) const { return isAttackedOn(mBoard, square, by); }
+
 bool Game::isAttackedAlong(const Direction& direction, const Square& square, const Color* by) const {
-    const Square from = direction.nextOccupied(square, mBoard);
-    if (!from.isValid()) return false;
-    const Piece* piece = mBoard.at(from);
-    return piece->color() == by && piece->attacksAlong(direction, from, square);
+    return isAttackedAlongOn(mBoard, direction, square, by);
 }
 
 bool Game::isInCheck(const Color* color) const { return mCheckSentry->isInCheck(color); }
@@ -193,11 +205,22 @@ bool hasOneKingEach(const Board& board) {
     return white == 1 && black == 1;
 }
 
+// The king of that colour is attacked; the board holds one king of each colour.
+bool isKingAttacked(const Board& board, const Color* color) {
+    for (const Square& square : Square::allSquares()) {
+        const Piece* piece = board.at(square);
+        if (piece->isKing() && piece->color() == color) return isAttackedOn(board, square, color->opponent());
+    }
+    return false;
+}
+
 // An en passant target for the side to move: on the sixth rank (third for Black), empty,
-// with an opposing pawn just behind it.
+// with an opposing pawn just behind it and the square it came from empty.
 bool isEnPassantTarget(const Board& board, const Square& square, const Color* side) {
     if (!square.isValid() || square.rank() != (side->isWhite() ? 5 : 2)) return false;
     if (!board.at(square)->isNull()) return false;
+    const Square origin = side->isWhite() ? square.up() : square.down();
+    if (!board.at(origin)->isNull()) return false;
     const Piece* pawn = board.at(side->isWhite() ? square.down() : square.up());
     return pawn->isPawn() && pawn->color() == side->opponent();
 }
@@ -210,41 +233,52 @@ Square parseSquare(const std::string& text) {
 }  // namespace
 
 bool Game::setPosition(const std::string& text) {
-    // Step 1. Check the placement on a scratch board before touching the game.
-    {
-        std::istringstream scratchText(text);
-        Board scratch;
-        if (!scratch.readPlacement(scratchText) || !hasOneKingEach(scratch)) return false;
-    }
-    // Step 2. The placement.
+    // Step 1. Read the placement onto a scratch board: the game changes only once the
+    // whole position has been found sound.
     std::istringstream in(text);
-    mBoard.readPlacement(in);
-    // Step 3. The side to move, after a '/' or after a blank.
+    Board scratch;
+    if (!scratch.readPlacement(in) || !hasOneKingEach(scratch)) return false;
+    // Step 2. The side to move, after a '/' or after a blank; kept when the text names none.
+    const Color* side = mSideToMove;
     bool fenFields = false;
     if (in.peek() != std::char_traits<char>::eof()) {
         fenFields = std::isspace(in.peek()) != 0;
-        char side;
-        if (in >> side) {
-            if (side == '/') {
+        char letter;
+        if (in >> letter) {
+            if (letter == '/') {
                 fenFields = false;
-                if (!(in >> side)) side = '?';
+                if (!(in >> letter)) letter = '?';
             }
-            if (side == 'w') mSideToMove = Representation::white;
-            if (side == 'b') mSideToMove = Representation::black;
+            if (letter == 'w') side = Representation::white;
+            if (letter == 'b') side = Representation::black;
         }
     }
-    // Step 4. Castling rights and en passant square, when given as a FEN gives them. An en
-    // passant square kept from before must still fit the new placement: a capture of a
-    // pawn that is not there could not be taken back.
-    std::string castling, enPassant;
+    // Step 3. The side not to move must not stand in check: the first move could take its
+    // king.
+    if (isKingAttacked(scratch, side->opponent())) return false;
+    // Step 4. Castling rights and en passant square as a FEN gives them, else those of the
+    // game.
+    int rights = mCastlingSentry->castlingRights();
     Square target = enPassantSquare();
+    std::string castling, enPassant;
     if (fenFields && in >> castling) {
-        mCastlingSentry->setCastlingRights(castling);
+        rights = CastlingSentry::rightsFromField(castling);
         target = in >> enPassant ? parseSquare(enPassant) : Square(8, 8);
     }
-    if (!isEnPassantTarget(mBoard, target, mSideToMove)) target = Square(8, 8);
-    mEnPassantSentry->setEnPassantSquare(target);
-    // Step 5. The check sentry finds the kings and the check flags of the new position.
+    // Step 5. The game takes the position over.
+    std::istringstream placement(text);
+    mBoard.readPlacement(placement);
+    mSideToMove = side;
+    // Step 6. Every record starts afresh, as in a new game. The castling sentry drops the
+    // rights whose pieces are away; an en passant square that no double step can have left
+    // is dropped, as a capture of a pawn that is not there could not be taken back.
+    if (!isEnPassantTarget(mBoard, target, side)) target = Square(8, 8);
+    mCastlingSentry->startAfresh(rights);
+    mEnPassantSentry->startAfresh(target);
+    mRepetitionSentry->startAfresh();
+    mRecaptureFlags.assign(1, false);
+    mCaptureSquares.assign(1, Square(8, 8));
+    // Step 7. The check sentry finds the kings and the check flags of the new position.
     mCheckSentry->detach();
     mCheckSentry->attach(*this);
 #ifndef NDEBUG

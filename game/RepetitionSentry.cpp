@@ -4,7 +4,11 @@
 
 namespace Orvex {
 
-RepetitionSentry::RepetitionSentry() : HashTable(14), entries(1 << 14) {
+RepetitionSentry::RepetitionSentry() : HashTable(14), entries(1 << 14) { startAfresh(); }
+
+void RepetitionSentry::startAfresh() {
+    codeStack.assign(1, mCurrentCode);
+    entries.assign(entries.size(), Entry());
     // The starting position has occurred once.
     Entry& start = entries[currentCode().primary()];
     start.secondary = currentCode().secondary();

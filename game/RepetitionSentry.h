@@ -19,6 +19,10 @@ public:
 
     RepetitionSentry();
 
+    // Starts afresh on a set-up position, as in a new game: the start code, counted once,
+    // and no position of the line before.
+    void startAfresh();
+
     void update() override;
     void downdate() override;
     // The current position has been counted more than once.

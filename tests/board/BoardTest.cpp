@@ -187,17 +187,19 @@ TEST(BoardDeathTest, PutOfTheNullPiece) {
     EXPECT_DEATH(board.put(empty, squareAt("a1")), "Board:[0-9]+: put: Assertion `! p->isNull\\(\\)' failed\\.");
 }
 
-TEST(Board, ReadingSkipsBlanksAndTakesNineAsAnEmptyRank) {
+TEST(Board, ReadsWhiteSpaceOnlyBeforeThePlacement) {
     struct Case {
         const char* text;
         const char* placement;
     };
     const Case cases[] = {
-        {"r3k2r / 8/8 /8/8/8/8/R3K2R", "r3k2r/8/8/8/8/8/8/R3K2R"},
-        {" r 3 k 2 r\n/8/8/8/8/8/8/\tR3K2R", "r3k2r/8/8/8/8/8/8/R3K2R"},
-        {"9/9/9/9/9/9/9/9", "8/8/8/8/8/8/8/8"},
-        {"4k4/8/8/8/8/8/8/7K9", "4k3/8/8/8/8/8/8/7K"},
+        {" \n\tr3k2r/8/8/8/8/8/8/R3K2R", "r3k2r/8/8/8/8/8/8/R3K2R"},
+        // Adjacent digits add up.
         {"44/8/8/8/8/8/8/8", "8/8/8/8/8/8/8/8"},
+        {"1111k111/8/8/8/8/8/8/11K11111", "4k3/8/8/8/8/8/8/2K5"},
+        // Rank 1 may be followed by white space or a '/'; what comes next is not read.
+        {"4k3/8/8/8/8/8/8/4K3\tw", "4k3/8/8/8/8/8/8/4K3"},
+        {"4k3/8/8/8/8/8/8/4K3\n", "4k3/8/8/8/8/8/8/4K3"},
         {"8/8/8/8/8/8/8/8/rnbq", "8/8/8/8/8/8/8/8"},
     };
     for (const Case& c : cases) {
@@ -218,18 +220,33 @@ TEST(Board, MalformedPlacements) {
     const Case cases[] = {
         // A letter that names no piece.
         {"rnbqkbnr/ppppxppp/8/8/8/8/PPPPPPPP/RNBQKBNR", "unknown piece x\n", "rnbqkbnr/pppp4/8/8/8/8/8/8"},
-        {"rnbqkbnr//8/8/8/8/PPPPPPPP/RNBQKBNR", "unknown piece /\n", "rnbqkbnr/8/8/8/8/8/8/8"},
         {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNX", "unknown piece X\n", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBN1"},
         // The text ends before rank 1 is complete.
         {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP", "", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/8"},
         {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/", "", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/8"},
         {"rnbqkbnr/ppp", "", "rnbqkbnr/ppp5/8/8/8/8/8/8"},
         {"", "", "8/8/8/8/8/8/8/8"},
-        // A missing '/': a blank where it belongs is skipped and the next letter is read.
+        {" \n ", "", "8/8/8/8/8/8/8/8"},
+        // White space inside the placement.
         {"rnbqkbnr pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR", "", "rnbqkbnr/8/8/8/8/8/8/8"},
-        // A rank with more than eight squares.
+        {"r3k2r /8/8/8/8/8/8/R3K2R", "", "r3k2r/8/8/8/8/8/8/8"},
+        {"r3k2r/ 8/8/8/8/8/8/R3K2R", "", "r3k2r/8/8/8/8/8/8/8"},
+        {"r 3k2r/8/8/8/8/8/8/R3K2R", "", "r7/8/8/8/8/8/8/8"},
+        // Short ranks: rank 1 must not read on into the side field.
+        {"rnbqkbnr//8/8/8/8/PPPPPPPP/RNBQKBNR", "", "rnbqkbnr/8/8/8/8/8/8/8"},
+        {"7/8/8/8/8/8/8/8", "", "8/8/8/8/8/8/8/8"},
+        {"4k3/8/8/8/8/8/8/4K2 b - -", "", "4k3/8/8/8/8/8/8/4K3"},
+        // Long ranks, also through digits.
         {"rnbqkbnrp/8/8/8/8/8/8/8", "", "rnbqkbnr/8/8/8/8/8/8/8"},
         {"8p/8/8/8/8/8/8/8", "", "8/8/8/8/8/8/8/8"},
+        {"4k4/8/8/8/8/8/8/8", "", "4k3/8/8/8/8/8/8/8"},
+        {"4k3/8/8/8/8/8/8/4K3b w", "", "4k3/8/8/8/8/8/8/4K3"},
+        {"4k3/8/8/8/8/8/8/7K9", "", "4k3/8/8/8/8/8/8/7K"},
+        // Digits outside 1 to 8 and other characters are no squares.
+        {"9/8/8/8/8/8/8/8", "", "8/8/8/8/8/8/8/8"},
+        {"08/8/8/8/8/8/8/8", "", "8/8/8/8/8/8/8/8"},
+        {"4k3/8/8/8/8/8/8/4K3-", "", "4k3/8/8/8/8/8/8/4K3"},
+        {"4k3/8/8/8/8/8/8/4K3,w", "", "4k3/8/8/8/8/8/8/4K3"},
     };
     for (const Case& c : cases) {
         Board board;

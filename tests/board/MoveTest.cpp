@@ -244,6 +244,30 @@ TEST(Move, ACaptureReleasedWhileMadeDeletesItsVictim) {
     }
 }
 
+// Made directly on a board, a capture may find an empty square: it then holds the board's
+// null piece, which stays the board's.
+TEST(Move, ACaptureOfAnEmptySquareReleasedWhileMadeLeavesTheNullPiece) {
+    SmartPointer<Move> (*const moves[])() = {
+        [] { return SmartPointer<Move>(new CapturingMove(sq("e4"), sq("d5"))); },
+        [] { return SmartPointer<Move>(new EnPassantMove(sq("e4"), sq("d5"), sq("d4"))); },
+        [] { return SmartPointer<Move>(new PromotingCapture(sq("e7"), sq("d8"), newQueen(white))); },
+    };
+    for (auto create : moves) {
+        Board board;
+        read(board, "k7/4P3/8/8/4P3/8/8/4K3");
+        const Piece* empty = board.at(sq("a1"));
+        SmartPointer<Move> move = create();
+        SCOPED_TRACE(printed(*move));
+        move->makeOn(board);
+        move = SmartPointer<Move>();
+        EXPECT_EQ(board.at(sq("a1")), empty);
+        EXPECT_TRUE(empty->isNull());
+        EXPECT_TRUE(board.isConsistent());
+        board.clear();
+        EXPECT_EQ(board.at(sq("e4")), empty);
+    }
+}
+
 TEST(Move, CastlingMovesKingAndRook) {
     Board board;
     read(board, "r3k2r/8/8/8/8/8/8/R3K2R");
@@ -425,7 +449,7 @@ TEST(Move, IsLegalAgainstTheGame) {
         // Promoting captures: an occupied destination, of any colour.
         {promotion, SmartPointer<Move>(new PromotingCapture(sq("a7"), sq("b8"), newQueen(white))), true},
         {promotion, SmartPointer<Move>(new PromotingCapture(sq("a7"), sq("a8"), newQueen(white))), false},
-        {"R3k3/1P6/8/8/8/8/8/4K3 w - -", SmartPointer<Move>(new PromotingCapture(sq("b7"), sq("a8"), newQueen(white))),
+        {"R7/1P6/8/8/8/8/8/4K2k w - -", SmartPointer<Move>(new PromotingCapture(sq("b7"), sq("a8"), newQueen(white))),
          true},
         {"1r2k3/P7/8/8/8/8/8/4K3 b - -", SmartPointer<Move>(new PromotingCapture(sq("a7"), sq("b8"), newQueen(white))),
          false},

@@ -54,7 +54,6 @@ TEST(CheckSentry, FlagsAfterAMove) {
         {"check blocked", "4k3/8/8/8/8/8/6B1/4K2r w - -", "g2f1", false, false},
         {"knight leaves the rank", "4k3/8/8/8/8/8/8/4K1Nr w - -", "g1h3", true, false},
         {"checker taken", "4k3/8/8/8/8/6N1/8/4K2r w - -", "g3h1", false, false},
-        {"quiet move", "4k3/8/8/8/8/8/8/4K2r b - -", "e8d8", true, false},
     };
     for (const Case& c : cases) {
         Game game;
@@ -71,29 +70,40 @@ TEST(CheckSentry, FlagsAfterAMove) {
         EXPECT_EQ(game.isInCheck(black), blackBefore) << c.name;
         EXPECT_EQ(game.getEpdString(), c.fen) << c.name;
     }
+    // A quiet reply keeps the flag of a king that the move before left attacked.
+    Game game;
+    setUp(game, "4k3/8/8/8/8/8/8/3K3r w - -");
+    auto made = play(game, {"d1e1", "e8d8"});
+    EXPECT_TRUE(game.isInCheck(white));
+    EXPECT_FALSE(game.isInCheck(black));
+    EXPECT_TRUE(checkFlagsMatchBoard(game));
 }
 
 TEST(CheckSentry, CapturedKingIsReportedAndTheMoveTakenBack) {
+    // A set-up position never leaves the side not to move in check; a move that leaves its
+    // own king attacked does.
     struct Case {
         const char* fen;
+        const char* kingLeftAttacked;
         const char* move;
         const char* report;
         const char* placementAfter;
         const char* text;
     };
     const Case cases[] = {
-        {"4k3/8/8/8/8/8/4R3/4K3 w - -", "e2e8", "black king captured!", "4R3/8/8/8/8/8/8/4K3", "e2xe8"},
-        {"4k3/8/8/8/8/8/4r3/4K3 b - -", "e2e1", "white king captured!", "4k3/8/8/8/8/8/8/4r3", "e2xe1"},
-        {"8/8/8/8/8/8/3k4/4K3 w - -", "e1d2", "black king captured!", "8/8/8/8/8/8/3K4/8", "e1xd2"},
+        {"4k3/8/8/8/8/8/4R3/4K3 b - -", "e8e7", "e2e7", "black king captured!", "8/4R3/8/8/8/8/8/4K3", "e2xe7"},
+        {"4k3/4r3/8/8/8/8/8/4K3 w - -", "e1e2", "e7e2", "white king captured!", "4k3/8/8/8/8/8/4r3/8", "e7xe2"},
+        {"8/8/8/8/8/3k4/8/4K3 b - -", "d3d2", "e1d2", "black king captured!", "8/8/8/8/8/8/3K4/8", "e1xd2"},
     };
     for (const Case& c : cases) {
         Game game;
         HashTable table(14);
         table.attach(game);
         setUp(game, c.fen);
+        auto made = play(game, {c.kingLeftAttacked});
         const GameSnapshot before = snapshot(game, table);
         const Square whiteKing = game.findKing(white), blackKing = game.findKing(black);
-        const std::string placementBefore = c.fen;
+        const std::string placementBefore = game.getEpdString();
         const SmartPointer<Move> capture = findMove(game, c.move);
         ASSERT_TRUE(capture.get()) << c.fen;
 

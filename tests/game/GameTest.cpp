@@ -164,15 +164,18 @@ TEST(Game, SetPositionReadsTheSideAfterASlashOrABlank) {
         const char* epd;
     };
     const Case cases[] = {
-        {"3r4/2p1rk2/1pQq1pp1/7p/1P1P4/P4P2/6PP/R1R3K1/b", "3r4/2p1rk2/1pQq1pp1/7p/1P1P4/P4P2/6PP/R1R3K1 b KQkq -"},
-        {"4k3/8/8/8/8/8/8/4K3/w", "4k3/8/8/8/8/8/8/4K3 w KQkq -"},
-        {"4k3/8/8/8/8/8/8/4K3 b", "4k3/8/8/8/8/8/8/4K3 b KQkq -"},
-        {"4k3/8/8/8/8/8/8/4K3 /b", "4k3/8/8/8/8/8/8/4K3 b KQkq -"},
-        // The placement alone keeps the new game's side, rights and en passant square.
-        {"4k3/8/8/8/8/8/8/4K3", "4k3/8/8/8/8/8/8/4K3 w KQkq -"},
+        {"3r4/2p1rk2/1pQq1pp1/7p/1P1P4/P4P2/6PP/R1R3K1/b", "3r4/2p1rk2/1pQq1pp1/7p/1P1P4/P4P2/6PP/R1R3K1 b - -"},
+        {"r3k2r/8/8/8/8/8/8/R3K2R/w", "r3k2r/8/8/8/8/8/8/R3K2R w KQkq -"},
+        {"r3k2r/8/8/8/8/8/8/R3K2R b", "r3k2r/8/8/8/8/8/8/R3K2R b KQkq -"},
+        {"r3k2r/8/8/8/8/8/8/R3K2R /b", "r3k2r/8/8/8/8/8/8/R3K2R b KQkq -"},
+        {" \t r3k2r/8/8/8/8/8/8/R3K2R\tb", "r3k2r/8/8/8/8/8/8/R3K2R b KQkq -"},
+        // The placement alone keeps the new game's side, rights and en passant square;
+        // rights whose king or rook is away go.
+        {"r3k2r/8/8/8/8/8/8/R3K2R", "r3k2r/8/8/8/8/8/8/R3K2R w KQkq -"},
+        {"4k3/8/8/8/8/8/8/4K3", "4k3/8/8/8/8/8/8/4K3 w - -"},
         // A letter that names no side leaves the side alone.
-        {"4k3/8/8/8/8/8/8/4K3/x", "4k3/8/8/8/8/8/8/4K3 w KQkq -"},
-        {"4k3/8/8/8/8/8/8/4K3/", "4k3/8/8/8/8/8/8/4K3 w KQkq -"},
+        {"r3k2r/8/8/8/8/8/8/R3K2R/x", "r3k2r/8/8/8/8/8/8/R3K2R w KQkq -"},
+        {"r3k2r/8/8/8/8/8/8/R3K2R/", "r3k2r/8/8/8/8/8/8/R3K2R w KQkq -"},
         // FEN fields after a blank: castling rights and en passant square are taken over.
         {"4k3/8/8/8/8/8/8/4K3 b - - 0 1", "4k3/8/8/8/8/8/8/4K3 b - -"},
         {"r3k2r/8/8/8/8/8/8/R3K2R w Kq - 3 17", "r3k2r/8/8/8/8/8/8/R3K2R w Kq -"},
@@ -195,7 +198,10 @@ TEST(Game, SetPositionWithoutFieldsKeepsTheGamesSideRightsAndEnPassantSquare) {
     ASSERT_TRUE(game.setPosition("rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR"));
     EXPECT_EQ(game.getEpdString(), "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3");
     ASSERT_TRUE(game.setPosition("4k3/8/8/8/8/8/8/4K3/w"));
-    EXPECT_EQ(game.getEpdString(), "4k3/8/8/8/8/8/8/4K3 w KQkq -");
+    EXPECT_EQ(game.getEpdString(), "4k3/8/8/8/8/8/8/4K3 w - -");
+    // Rights dropped because their pieces were away do not come back with the pieces.
+    ASSERT_TRUE(game.setPosition("r3k2r/8/8/8/8/8/8/R3K2R"));
+    EXPECT_EQ(game.getEpdString(), "r3k2r/8/8/8/8/8/8/R3K2R w - -");
 }
 
 // A kept en passant square without the pawn that passed it would make a capture that
@@ -206,6 +212,42 @@ TEST(Game, SetPositionDropsAKeptEnPassantSquareThatNoLongerFits) {
     ASSERT_TRUE(game.setPosition("rnbqkbnr/pppppppp/8/8/3p4/8/PPPPPPPP/RNBQKBNR b"));
     EXPECT_EQ(game.getEpdString(), "rnbqkbnr/pppppppp/8/8/3p4/8/PPPPPPPP/RNBQKBNR b KQkq -");
     for (const std::string& text : texts(generated(game))) EXPECT_NE(text, "d4e3");
+    // The pawn cannot have come from a square that is occupied.
+    Game other;
+    auto line = play(other, {"e2e4"});
+    ASSERT_TRUE(other.setPosition("rnbqkbnr/ppp1pppp/8/8/3pP3/8/PPPPBPPP/RNBQK1NR"));
+    EXPECT_EQ(other.getEpdString(), "rnbqkbnr/ppp1pppp/8/8/3pP3/8/PPPPBPPP/RNBQK1NR b KQkq -");
+    for (const std::string& text : texts(generated(other))) EXPECT_NE(text, "d4e3");
+}
+
+// The castled flags, the recapture record and the positions counted for repetitions
+// belong to the line before the set-up.
+TEST(Game, SetUpPositionStartsItsRecordsAfresh) {
+    Game castled;
+    setUp(castled, "r3k2r/8/8/8/8/8/8/R3K2R w KQkq -");
+    auto castling = play(castled, {"e1g1", "e8c8"});
+    ASSERT_TRUE(castled.hasCastled(white));
+    ASSERT_TRUE(castled.setPosition(kStartEpd));
+    EXPECT_FALSE(castled.hasCastled(white));
+    EXPECT_FALSE(castled.hasCastled(black));
+    EXPECT_EQ(castled.getEpdString(), kStartEpd);
+
+    Game repeated;
+    auto round = play(repeated, {"g1f3", "g8f6", "f3g1", "f6g8"});
+    ASSERT_TRUE(repeated.isRepeatedPosition());
+    ASSERT_TRUE(repeated.setPosition("4k3/8/8/8/8/8/8/4K3 w - -"));
+    EXPECT_FALSE(repeated.isRepeatedPosition());
+    auto kings = play(repeated, {"e1d1", "e8d8"});
+    EXPECT_FALSE(repeated.isRepeatedPosition());
+    auto back = play(repeated, {"d1e1", "d8e8"});
+    EXPECT_TRUE(repeated.isRepeatedPosition());
+
+    Game recaptured;
+    setUp(recaptured, "4k3/8/8/3p4/4P3/8/8/4K3 w - -");
+    auto capture = play(recaptured, {"e4d5"});
+    ASSERT_TRUE(recaptured.setPosition("4k3/8/4p3/3P4/8/8/8/4K3 b - -"));
+    auto reply = play(recaptured, {"e6d5"});
+    EXPECT_FALSE(recaptured.lastMoveWasRecapture());
 }
 
 TEST(Game, CastlingFieldDecidesTheCastlingMoves) {
@@ -225,12 +267,36 @@ TEST(Game, CastlingFieldDecidesTheCastlingMoves) {
         setUp(game, text);
         EXPECT_EQ(perft(game, 1), c.moves) << text;
     }
-    // The rights still need the king and the rook on their squares.
+}
+
+// A right kept while its king or rook is away would become usable once they stood there
+// again, although they have moved.
+TEST(Game, SetPositionDropsRightsWhoseKingOrRookIsAway) {
+    struct Case {
+        const char* text;
+        const char* epd;
+    };
+    const Case cases[] = {
+        {"r3k2r/8/8/8/8/8/8/R3K2R w KQkq -", "r3k2r/8/8/8/8/8/8/R3K2R w KQkq -"},
+        {"r3k3/8/8/8/8/8/8/4K2R w KQkq -", "r3k3/8/8/8/8/8/8/4K2R w Kq -"},
+        {"r3k2r/8/8/8/8/8/8/R2K3R w KQkq -", "r3k2r/8/8/8/8/8/8/R2K3R w kq -"},
+        {"r4k1r/8/8/8/8/8/8/R3K2R b KQkq -", "r4k1r/8/8/8/8/8/8/R3K2R b KQ -"},
+        {"1r2k2r/8/8/8/8/8/8/R3K2R w KQkq -", "1r2k2r/8/8/8/8/8/8/R3K2R w KQk -"},
+        // The pieces must be the side's own king and rook.
+        {"r3k2r/8/8/8/8/8/8/r3K2B w KQkq -", "r3k2r/8/8/8/8/8/8/r3K2B w kq -"},
+        {"R3k2n/8/8/8/8/8/8/R3K2R b KQkq -", "R3k2n/8/8/8/8/8/8/R3K2R b KQ -"},
+    };
+    for (const Case& c : cases) {
+        Game game;
+        setUp(game, c.text);
+        EXPECT_EQ(game.getEpdString(), c.epd) << c.text;
+    }
+    // The king that has moved away and back may not castle.
     Game game;
-    setUp(game, "r3k3/8/8/8/8/8/8/4K2R w KQkq -");
-    EXPECT_EQ(game.getEpdString(), "r3k3/8/8/8/8/8/8/4K2R w KQkq -");
+    setUp(game, "r3k2r/8/8/8/8/8/8/R2K3R w KQkq -");
+    auto made = play(game, {"d1e1", "a8b8"});
+    EXPECT_FALSE(findMove(game, "e1g1").get());
     EXPECT_FALSE(findMove(game, "e1c1").get());
-    EXPECT_TRUE(findMove(game, "e1g1").get());
 }
 
 TEST(Game, EnPassantFieldIsTakenOnlyWhenACaptureCouldUseIt) {
@@ -247,6 +313,8 @@ TEST(Game, EnPassantFieldIsTakenOnlyWhenACaptureCouldUseIt) {
         {"4k3/8/8/4P3/8/8/8/4K3 w - d6", "-"},  // no pawn behind
         {"4k3/8/8/3PP3/8/8/8/4K3 w - d6", "-"},  // own pawn behind
         {"4k3/8/8/3nP3/8/8/8/4K3 w - d6", "-"},  // not a pawn behind
+        {"4k3/3r4/8/3pP3/8/8/8/4K3 w - d6", "-"},  // the pawn's origin occupied
+        {"4k3/8/8/8/3Pp3/8/3N4/4K3 b - d3", "-"},  // the pawn's origin occupied
         {"4k3/8/8/3pP3/8/8/8/4K3 w - z9", "-"},
         {"4k3/8/8/3pP3/8/8/8/4K3 w - d", "-"},
     };
@@ -267,16 +335,30 @@ TEST(Game, EnPassantFieldIsTakenOnlyWhenACaptureCouldUseIt) {
     EXPECT_EQ(game.getEpdString(), "4k3/8/8/3pP3/8/8/8/4K3 w - d6");
 }
 
-TEST(Game, SetPositionRefusesBrokenPlacementsAndLeavesTheGameAlone) {
+TEST(Game, SetPositionRefusesBrokenPositionsAndLeavesTheGameAlone) {
     const char* const texts[] = {
         "rnbqkbnr/ppppxppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -",  // no such piece
         "rnbqkbnr/pppppppp/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -",    // a rank missing
         "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP",                    // ends early
         "",
+        "4k3/8/8/8/8/8/8/4K2 b - -",                             // rank 1 short
+        "4k3/8/8/8/8/8/8/4K3b w - -",                            // rank 1 long
+        "4k3//8/8/8/8/8/4K3 w - -",                              // rank 7 empty
+        "4k4/8/8/8/8/8/8/4K3 w - -",                             // rank 8 long
+        "4k3/9/8/8/8/8/8/4K3 w - -",                             // no such digit
+        "4k3 /8/8/8/8/8/8/4K3 w - -",                            // white space inside
+        "4k3/8/8/8/8/8/8/4K 3 w - -",
         "8/8/8/8/8/8/8/8 w - -",                                 // no kings
         "4k3/8/8/8/8/8/8/8 w - -",                               // no white king
         "4k3/8/8/8/8/8/8/3KK3 w - -",                            // two white kings
         "3kk3/8/8/8/8/8/8/4K3 b - -",                            // two black kings
+        // The side not to move in check, whether the text names the side to move or the
+        // game's side (Black here) is kept.
+        "4k3/8/8/8/8/8/4R3/4K3 w - -",
+        "4k3/8/8/8/8/8/4R3/4K3/w",
+        "4k3/8/8/8/8/8/4r3/4K3",
+        "4k3/8/8/8/8/8/4r3/4K3/x",
+        "8/8/8/8/8/8/3k4/4K3 b - -",
     };
     for (const char* text : texts) {
         // A game with some history: an en passant square, Black to move and in check.
@@ -294,16 +376,16 @@ TEST(Game, SetPositionRefusesBrokenPlacementsAndLeavesTheGameAlone) {
         const std::string errors = ::testing::internal::GetCapturedStderr();
         EXPECT_EQ(snapshot(game, table), before) << text;
         EXPECT_TRUE(game.board().isConsistent());
-        if (std::string(text).find('x') != std::string::npos) {
-            EXPECT_EQ(errors, "unknown piece x\n");
-        }
+        // Only a letter that names no piece is reported.
+        const bool unknownPiece = text == std::string("rnbqkbnr/ppppxppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -");
+        EXPECT_EQ(errors, unknownPiece ? "unknown piece x\n" : "") << text;
     }
 }
 
-TEST(Game, SetUpPositionMayLeaveTheSideNotToMoveInCheck) {
+TEST(Game, SetUpPositionMayHaveTheSideToMoveInCheck) {
     Game game;
-    ASSERT_TRUE(game.setPosition("4k3/8/8/8/8/8/4R3/4K3 w - -"));
-    EXPECT_TRUE(game.isInCheck(game.sideToMove()->opponent()));
+    ASSERT_TRUE(game.setPosition("4k3/8/8/8/8/8/4R3/4K3 b - -"));
+    EXPECT_TRUE(game.isInCheck(black));
     EXPECT_FALSE(game.isInCheck(white));
     EXPECT_FALSE(game.isStalemate());
 
@@ -325,7 +407,6 @@ TEST(Game, IsStalemateCoversMateAndStalemate) {
         {"6rk/6Q1/6K1/8/8/8/8/8 b - -", false, true},    // the checker can be taken
         {"6k1/5Q2/8/8/8/8/8/6K1 b - -", false, true},    // the king can take
         {"7k/7P/7K/8/8/8/8/8 b - -", true, false},       // every king move is illegal
-        {"7k/6Q1/6K1/8/8/8/8/8 w - -", false, false},    // the side not to move in check
     };
     for (const Case& c : cases) {
         Game game;
@@ -336,6 +417,15 @@ TEST(Game, IsStalemateCoversMateAndStalemate) {
         EXPECT_EQ(game.getEpdString(), before);
         EXPECT_TRUE(checkFlagsMatchBoard(game)) << c.fen;
     }
+    // After a move that leaves the mover's king attacked the position is no final one,
+    // and no move is tried.
+    Game game;
+    setUp(game, "7k/5Q2/6K1/8/8/8/8/8 b - -");
+    auto made = play(game, {"h8g8"});
+    CountingObserver counter;
+    counter.attach(game);
+    EXPECT_FALSE(game.isStalemate());
+    EXPECT_EQ(counter.made, 0);
 }
 
 TEST(Game, IsStalemateMakesAndTakesBackEveryMove) {
