@@ -8,6 +8,7 @@
 namespace Orvex {
 
 class EvaluationFeature;
+class TestSuite;
 namespace Representation {
 class Color;
 }
@@ -27,6 +28,18 @@ public:
 
     short pawnValue() const { return mPawnValue; }
     void setPawnValue(short value) { mPawnValue = value; }
+
+    // Scores every position of the suite from White's side into scores, which holds an
+    // entry per position. A position the game refuses is reported and gets NaN: no score,
+    // so that the prediction error and the learning pass over it.
+    void scorePositions(const TestSuite& suite, std::vector<float>& scores);
+    // The sum of the squared differences between the squashed scores of neighbours.
+    float predictionError(const std::vector<float>& scores) const;
+    // Temporal-difference learning, TD(lambda), over the positions of a game in playing
+    // order, then both feature files rewritten. A position whose opponent's reply was not
+    // the predicted one ("predicted" "false") cuts the credit passed back through it when
+    // the evaluation moved in the learner's favour there.
+    void learnFromGame(const TestSuite& suite, const std::vector<float>& scores, const Representation::Color* learner);
 
     void learn(float rate);
     void commit();

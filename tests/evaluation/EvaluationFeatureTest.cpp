@@ -10,32 +10,14 @@
 #include "evaluation/EvaluationFeature.h"
 #include "evaluation/PawnStructureFeature.h"
 #include "game/Game.h"
+#include "support/FeatureFiles.h"
 #include "support/Positions.h"
 #include "support/TemporaryDirectory.h"
 
 namespace Orvex::Testing {
 namespace {
 
-const std::string kHeader = "# Orvex evaluation feature version 2\n";
-
-// Reads the numbers after the header line of a feature file.
-std::vector<float> numbersAfterHeader(const std::string& text) {
-    std::istringstream in(text);
-    std::string header;
-    std::getline(in, header);
-    std::vector<float> numbers;
-    float number;
-    while (in >> number) numbers.push_back(number);
-    return numbers;
-}
-
-// The version 2 text of these weights, one per line.
-std::string featureText(const std::vector<float>& weights) {
-    std::ostringstream text;
-    text << kHeader;
-    for (float weight : weights) text << weight << '\n';
-    return text.str();
-}
+const std::string& kHeader = kFeatureHeader;
 
 // Every test reads and writes feature files in a fresh working directory.
 class FeatureFileTest : public ::testing::Test {

@@ -1,41 +1,36 @@
 #ifndef ORVEX_TESTS_TEMPORARYDIRECTORY_H
 #define ORVEX_TESTS_TEMPORARYDIRECTORY_H
 
-#include <stdlib.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "support/TemporaryFolder.h"
+
 namespace Orvex::Testing {
 
-// Makes a fresh directory the working directory for the lifetime of the object, then goes
-// back and removes it. Files such as the evaluation's feature files are read from and
-// written to the working directory, and tests run in parallel.
+// Makes a fresh folder the working directory for the lifetime of the object, then goes
+// back and removes it. The evaluation's feature files are read from and written to the
+// working directory, and tests run in parallel.
 class TemporaryWorkingDirectory {
 public:
     TemporaryWorkingDirectory() : mPrevious(std::filesystem::current_path()) {
-        std::string pattern = (std::filesystem::temp_directory_path() / "orvex-test-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary directory");
-        mPath = pattern;
-        std::filesystem::current_path(mPath);
+        std::filesystem::current_path(mFolder.path(""));
     }
     ~TemporaryWorkingDirectory() {
         std::error_code ignored;
         std::filesystem::current_path(mPrevious, ignored);
-        std::filesystem::remove_all(mPath, ignored);
     }
     TemporaryWorkingDirectory(const TemporaryWorkingDirectory&) = delete;
     TemporaryWorkingDirectory& operator=(const TemporaryWorkingDirectory&) = delete;
 
-    // The names of the entries in the directory, sorted.
+    // The names of the entries in the folder, sorted.
     std::vector<std::string> entries() const {
         std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(mPath))
+        for (const auto& entry : std::filesystem::directory_iterator(mFolder.path("")))
             names.push_back(entry.path().filename().string());
         std::sort(names.begin(), names.end());
         return names;
@@ -43,7 +38,7 @@ public:
 
 private:
     std::filesystem::path mPrevious;
-    std::filesystem::path mPath;
+    TemporaryFolder mFolder;
 };
 
 inline void writeFile(const std::string& name, const std::string& text) {
