@@ -1,7 +1,6 @@
 #include "game/SanNotation.h"
 
 #include <iostream>
-#include <sstream>
 
 #include "board/Board.h"
 #include "board/Move.h"
@@ -150,34 +149,36 @@ void SanNotation::calculateFlags() {
     mNeedsRank = true;
 }
 
-void SanNotation::write(std::ostream& out) {
+void SanNotation::write(std::ostream& out) { out << toString(); }
+
+// Built in a string rather than a stream: reading writes one text per generated move.
+std::string SanNotation::toString() {
     calculateFlags();
     const Square from = _move->origin();
     const Square to = _move->destination();
+    std::string text;
     if (mCastling) {
-        out << "O-O";
-        if (mLongCastling) out << "-O";
+        text = mLongCastling ? "O-O-O" : "O-O";
     } else {
-        out << mPrefix;
-        if (mNeedsFile) out << fileLetter(from);
-        if (mNeedsRank) out << rankDigit(from);
+        text = mPrefix;
+        if (mNeedsFile) text += fileLetter(from);
+        if (mNeedsRank) text += rankDigit(from);
         if (_move->isCapture()) {
-            if (mGame->board().at(from)->symbol() == 'P' && !mNeedsFile) out << fileLetter(from);
-            out << 'x';
+            if (mGame->board().at(from)->symbol() == 'P' && !mNeedsFile) text += fileLetter(from);
+            text += 'x';
         }
-        out << fileLetter(to) << rankDigit(to);
-        if (mPromotion) out << '=' << mPromotionLetter;
+        text += fileLetter(to);
+        text += rankDigit(to);
+        if (mPromotion) {
+            text += '=';
+            text += mPromotionLetter;
+        }
     }
     if (mMate)
-        out << '#';
+        text += '#';
     else if (mCheck)
-        out << '+';
-}
-
-std::string SanNotation::toString() {
-    std::ostringstream text;
-    write(text);
-    return text.str();
+        text += '+';
+    return text;
 }
 
 // Only the exact written form is accepted: the text must equal the text of one generated move.

@@ -139,15 +139,16 @@ void HashedAlphaBeta::searchIteration(int depth) {
     moves.reserve(256);
     generateMoves(moves);
     if (!mBestMove.get() && mTable.isValid()) mBestMove = mTable.bestMove();
-    if (mBestMove.get()) {
-        auto same = findSameMove(moves, *mBestMove);
-        if (same != moves.end()) {
-            moves.erase(same);
-            moves.insert(moves.begin(), mBestMove);
-        }
-    }
+    if (mBestMove.get()) putFirst(moves, mBestMove);
     rootSearch(depth, moves);
     mDepthReached = depth;
+}
+
+void HashedAlphaBeta::putFirst(MoveList& moves, const SmartPointer<Move>& move) {
+    auto same = findSameMove(moves, *move);
+    if (same == moves.end()) return;
+    moves.erase(same);
+    moves.insert(moves.begin(), move);
 }
 
 void HashedAlphaBeta::rootSearch(int depth, MoveList& moves) {
@@ -245,15 +246,19 @@ void HashedAlphaBeta::timedSearch(std::ostream& out, double seconds) {
     // Steps 4 and 5. Statistics; a processor time of 0 gives a rate of 0.
     const double real = realTimer.elapsed();
     const double cpu = cpuTimer.elapsed();
-    const double rate = cpu > 0 ? static_cast<double>(getNodes()) / cpu : 0;
-    const int nodesPerSecond = static_cast<int>(std::min(rate, static_cast<double>(INT_MAX)));
     out << std::endl;
     out << "Time taken: " << cpu << " seconds" << std::endl;
     out << "Real passed:" << real << " seconds" << std::endl;
     out << "CPU: " << cpu * 100 / real << "%" << std::endl;
     out << "Nodes searched: " << getNodes() << std::endl;
     out << "normal nodes: " << mNodes << "; qnodes: " << mQuiescence->getNodes() << std::endl;
-    out << nodesPerSecond << " nodes/sec" << std::endl;
+    out << nodeRate(getNodes(), cpu) << " nodes/sec" << std::endl;
+}
+
+// Clamped before the conversion: a time of 0 would give an infinite rate.
+int HashedAlphaBeta::nodeRate(long nodes, double seconds) {
+    const double rate = seconds > 0 ? static_cast<double>(nodes) / seconds : 0;
+    return static_cast<int>(std::min(rate, static_cast<double>(INT_MAX)));
 }
 
 MoveList HashedAlphaBeta::computePrincipalVariation(int depth) {

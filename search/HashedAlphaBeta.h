@@ -50,6 +50,8 @@ public:
 
     // The side to move passes; true when the node fails high without searching a move.
     bool nullMove(Node& node);
+    // Nodes per second as an int; 0 without processor time.
+    static int nodeRate(long nodes, double seconds);
 
 protected:
     bool generateMoves(MoveList& moves) override;
@@ -57,6 +59,9 @@ protected:
     bool checkLeaf(Node& node) override;
     void storeResult(Node& node) override;
     void betaCutoff(int depth, SmartPointer<Move> move, Score score) override;
+    // Moves the list's copy of the move to the front, as that handle; without one the list
+    // stays as it is.
+    static void putFirst(MoveList& moves, const SmartPointer<Move>& move);
 
     TranspositionTable mTable;
     // The depth of every null move on the current path, innermost last.

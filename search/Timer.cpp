@@ -7,22 +7,21 @@ namespace Orvex {
 
 namespace {
 
-std::ostream& writeTwoDigits(std::ostream& out, double value) {
-    if (value < 9.5) out << "0";
+std::ostream& writeTwoDigits(std::ostream& out, long long value) {
+    if (value < 10) out << "0";
     return out << value;
 }
 
 }  // namespace
 
+// Counted in whole hundredths, so that no rounding of a fraction of a minute can show 60
+// seconds (1.999 s reads 0:00:02.00).
 std::ostream& writeDuration(std::ostream& out, double seconds) {
-    const double wholeSeconds = std::floor(seconds);
-    const double hundredths = std::floor((seconds - wholeSeconds) * 100 + 0.5);
-    const double minutes = std::floor(wholeSeconds * (1.0 / 60));
-    const double hours = std::floor(minutes * (1.0 / 60));
-    out << hours << ":";
-    writeTwoDigits(out, minutes - 60 * hours) << ":";
-    writeTwoDigits(out, wholeSeconds - 60 * minutes) << ".";
-    return writeTwoDigits(out, hundredths);
+    const long long hundredths = static_cast<long long>(std::floor(seconds * 100 + 0.5));
+    out << hundredths / 360000 << ":";
+    writeTwoDigits(out, hundredths / 6000 % 60) << ":";
+    writeTwoDigits(out, hundredths / 100 % 60) << ".";
+    return writeTwoDigits(out, hundredths % 100);
 }
 
 }  // namespace Orvex
