@@ -55,14 +55,14 @@ bool Move::matchesCoordinates(const std::string& text) const {
     if (to + 1 >= text.size() || text[to] != fileLetter(mDestination) || text[to + 1] != rankDigit(mDestination))
         return false;
 
-    const Piece* promotion = promotionPiece();
-    if (!promotion) return true;
+    // A letter after the destination names a promotion piece: only that promotion
+    // matches. Without one every move between the squares does.
     std::size_t letter = to + 2;
     if (letter < text.size() && text[letter] == '=') ++letter;
-    if (letter >= text.size()) return true;
+    if (letter >= text.size() || !std::isalpha(static_cast<unsigned char>(text[letter]))) return true;
+    const Piece* promotion = promotionPiece();
     const char named = static_cast<char>(std::toupper(static_cast<unsigned char>(text[letter])));
-    if (named != 'Q' && named != 'R' && named != 'B' && named != 'N') return true;
-    return named == promotion->symbol();
+    return promotion && named == promotion->symbol();
 }
 
 std::ostream& operator<<(std::ostream& out, const Move& move) {

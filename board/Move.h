@@ -50,7 +50,7 @@ public:
     virtual const Piece* promotionPiece() const { return nullptr; }
 
     // Coordinate text such as e2e4, e2-e4 or e7e8n: origin and destination must match; a
-    // promotion letter after the destination must name the promotion piece.
+    // letter after the destination must name the promotion piece of a promotion.
     bool matchesCoordinates(const std::string& text) const;
 
 private:

@@ -59,6 +59,7 @@ public:
     T* operator->() const { return pointee; }
     T& operator*() const { return *pointee; }
     T* get() const { return pointee; }
+    explicit operator bool() const { return pointee != nullptr; }
     // Handles sharing this object, 0 for a handle without a count.
     int useCount() const { return counter ? *counter : 0; }
 

@@ -1,27 +1,39 @@
 #include "xboard/TimeControl.h"
 
+#include <algorithm>
+#include <sstream>
+
 namespace Orvex::XBoard {
 
-void TimeControl::setLevel(int baseMinutes, int increment) {
-    mIncrement = increment;
+namespace {
+
+template <typename Number>
+Number withinTimeLimits(Number seconds) {
+    return std::clamp(seconds, Number(0), Number(TimeControl::maxSeconds));
+}
+
+}  // namespace
+
+void TimeControl::setLevel(int baseMinutes, double increment) {
+    setIncrement(increment);
     mMode = 0;
     // Widened so that an absurd number from the interface cannot overflow.
-    mBaseTime = static_cast<int>(60LL * baseMinutes);
+    mBaseTime = static_cast<int>(withinTimeLimits(60LL * baseMinutes));
 }
 
 void TimeControl::setBaseTime(int seconds) {
-    mBaseTime = seconds;
+    mBaseTime = withinTimeLimits(seconds);
 }
 
 int TimeControl::baseTime() const {
     return mBaseTime;
 }
 
-void TimeControl::setIncrement(int seconds) {
-    mIncrement = seconds;
+void TimeControl::setIncrement(double seconds) {
+    mIncrement = withinTimeLimits(seconds);
 }
 
-int TimeControl::increment() const {
+double TimeControl::increment() const {
     return mIncrement;
 }
 
@@ -37,10 +49,11 @@ double TimeControl::timeForMove(int movesPlayed) const {
 }
 
 std::string TimeControl::pgnTag() const {
-    std::string tag = std::to_string(mBaseTime);
+    std::ostringstream tag;
+    tag << mBaseTime;
     if (mIncrement != 0)
-        tag += "+" + std::to_string(mIncrement);
-    return tag;
+        tag << '+' << mIncrement;
+    return tag.str();
 }
 
 }  // namespace Orvex::XBoard

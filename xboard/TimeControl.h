@@ -9,18 +9,22 @@ namespace Orvex::XBoard {
 // A plain record without constructor: its owner zeroes it.
 class TimeControl {
 public:
+    // The longest time kept, in seconds: its centiseconds still fit an int.
+    static constexpr int maxSeconds = 21474836;
+
     int mTime;             // engine's clock, centiseconds
     int mOpponentTime;     // opponent's clock, centiseconds
     int mMode;             // 0 level, 1 fixed depth, 2 fixed seconds per move
     int mMovesPerSession;  // 0: the whole game is one period
-    int mIncrement;        // seconds added per move
+    double mIncrement;     // seconds added per move; interfaces send fractions ("0.3")
     int mBaseTime;         // seconds per period
 
-    void setLevel(int baseMinutes, int increment);
+    // Times are kept between 0 and maxSeconds.
+    void setLevel(int baseMinutes, double increment);
     void setBaseTime(int seconds);
     int baseTime() const;
-    void setIncrement(int seconds);
-    int increment() const;
+    void setIncrement(double seconds);
+    double increment() const;
 
     // Seconds the engine may spend on its next move, movesPlayed moves into the period.
     double timeForMove(int movesPlayed) const;

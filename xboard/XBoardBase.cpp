@@ -1,11 +1,24 @@
 #include "xboard/XBoardBase.h"
 
+#include <algorithm>
 #include <cctype>
-#include <sstream>
+#include <charconv>
+#include <cmath>
+#include <limits>
 
 namespace Orvex::XBoard {
 
 namespace {
+
+// The whole word as a number, as std::from_chars reads it (a leading '+' allowed).
+template <typename Number>
+bool parseWholeWord(const std::string& word, Number& number) {
+    const char* first = word.data();
+    const char* last = first + word.size();
+    if (first != last && *first == '+') ++first;
+    const auto [end, error] = std::from_chars(first, last, number);
+    return error == std::errc() && end == last && first != last;
+}
 
 // A base time as "level" gives it: minutes "M" or minutes and seconds "M:SS".
 struct LevelBaseTime {
@@ -16,16 +29,19 @@ struct LevelBaseTime {
 
 // False when the word is neither form; interfaces send "M:SS" for less than a minute.
 bool parseLevelBaseTime(const std::string& word, LevelBaseTime& baseTime) {
-    std::istringstream text(word);
-    if (!(text >> baseTime.minutes))
+    const std::size_t colon = word.find(':');
+    if (!parseWholeWord(word.substr(0, colon), baseTime.minutes))
         return false;
-    if (text.peek() == ':') {
-        text.get();
-        if (!std::isdigit(text.peek()) || !(text >> baseTime.seconds))
-            return false;
-        baseTime.hasSeconds = true;
-    }
-    return text.peek() == std::char_traits<char>::eof();
+    if (colon == std::string::npos)
+        return true;
+    const std::string seconds = word.substr(colon + 1);
+    baseTime.hasSeconds = true;
+    return !seconds.empty() && std::isdigit(static_cast<unsigned char>(seconds[0])) &&
+           parseWholeWord(seconds, baseTime.seconds);
+}
+
+bool startsNumber(int character) {
+    return std::isdigit(character) || character == '+' || character == '-' || character == '.';
 }
 
 }  // namespace
@@ -60,12 +76,17 @@ void XBoardBase::step() {
         done = true;
         return;
     }
+    if (!handleCommand(word))
+        *out << "Error (unknown command): " << word << std::endl;
+}
+
+bool XBoardBase::handleCommand(const std::string& word) {
     auto command = commands.find(word);
-    if (command != commands.end()) {
-        (this->*command->second)();  // virtual: a derived override runs
-        return;
-    }
-    *out << "Error (unknown command): " << word << std::endl;
+    if (command == commands.end())
+        return false;
+    currentCommand = word;
+    (this->*command->second)();  // virtual: a derived override runs
+    return true;
 }
 
 void XBoardBase::setupFeatures() {
@@ -122,18 +143,66 @@ void XBoardBase::acceptFeature(const std::string& name) {
 }
 
 std::string XBoardBase::readRestOfLine() {
-    // Lines longer than 255 characters leave the stream failed, which ends the loop.
     char line[256] = "";
     in->getline(line, sizeof line);
-    return line[0] == '\0' ? std::string() : std::string(line + 1);
+    if (in->fail() && !in->eof()) {
+        // Longer than 255 characters: the rest of the line is dropped, never read as
+        // commands.
+        in->clear();
+        in->ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+    }
+    std::string text = line[0] == '\0' ? std::string() : std::string(line + 1);
+    if (!text.empty() && text.back() == '\r')
+        text.pop_back();
+    return text;
 }
 
-int XBoardBase::readNumber() {
-    // Unreadable numbers count as 0 and leave the stream failed, so the next step ends
-    // the loop.
-    int number = 0;
-    *in >> number;
-    return in->fail() ? 0 : number;
+bool XBoardBase::readNumberWord(std::string& word) {
+    numberOnLaterLine = false;
+    int next;
+    while ((next = in->peek()) != std::char_traits<char>::eof() && std::isspace(next)) {
+        if (next == '\n')
+            numberOnLaterLine = true;
+        in->get();
+    }
+    // A word on a later line that cannot be a number is most likely the next command.
+    if (numberOnLaterLine && next != std::char_traits<char>::eof() && !startsNumber(next))
+        return false;
+    return static_cast<bool>(*in >> word);
+}
+
+void XBoardBase::dropBadNumber() {
+    if (!numberOnLaterLine && in->good())
+        in->ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+    *out << "Error (bad number): " << currentCommand << std::endl;
+}
+
+bool XBoardBase::readNumber(int& number) {
+    std::string word;
+    if (readNumberWord(word) && parseWholeWord(word, number))
+        return true;
+    dropBadNumber();
+    return false;
+}
+
+bool XBoardBase::readDecimal(double& number) {
+    std::string word;
+    if (readNumberWord(word) && parseWholeWord(word, number) && std::isfinite(number))
+        return true;
+    dropBadNumber();
+    return false;
+}
+
+bool XBoardBase::readLevelBaseTime(int& seconds) {
+    std::string word;
+    LevelBaseTime baseTime;
+    if (!readNumberWord(word) || !parseLevelBaseTime(word, baseTime)) {
+        dropBadNumber();
+        return false;
+    }
+    const long long total = 60LL * baseTime.minutes + baseTime.seconds;
+    seconds = static_cast<int>(std::clamp<long long>(total, 0, TimeControl::maxSeconds));
+    return true;
 }
 
 void XBoardBase::accepted() {
@@ -166,17 +235,15 @@ void XBoardBase::hard() {
 }
 
 void XBoardBase::level() {
-    timeControl.mMovesPerSession = readNumber();
-    std::string word;
-    *in >> word;
-    LevelBaseTime baseTime;
-    if (!parseLevelBaseTime(word, baseTime)) {
-        baseTime = LevelBaseTime();
-        in->setstate(std::ios::failbit);  // like any other unreadable number
-    }
-    timeControl.setLevel(baseTime.minutes, readNumber());
-    if (baseTime.hasSeconds)
-        timeControl.setBaseTime(static_cast<int>(60LL * baseTime.minutes + baseTime.seconds));
+    int moves = 0;
+    int baseSeconds = 0;
+    double increment = 0;
+    if (!readNumber(moves) || !readLevelBaseTime(baseSeconds) || !readDecimal(increment))
+        return;
+    // Fewer than no moves per period means the whole game.
+    timeControl.mMovesPerSession = std::max(moves, 0);
+    timeControl.setLevel(0, increment);
+    timeControl.setBaseTime(baseSeconds);  // minutes, or minutes and seconds
 }
 
 void XBoardBase::name() {
@@ -186,15 +253,22 @@ void XBoardBase::name() {
 void XBoardBase::newGame() {}
 
 void XBoardBase::otim() {
-    timeControl.mOpponentTime = readNumber();
+    int centiseconds = 0;
+    if (readNumber(centiseconds))
+        timeControl.mOpponentTime = centiseconds;
 }
 
 void XBoardBase::ping() {
-    *out << "pong " << readNumber() << std::endl;
+    int number = 0;
+    if (readNumber(number))
+        *out << "pong " << number << std::endl;
 }
 
 void XBoardBase::protover() {
-    protocolVersion = readNumber();
+    int version = 0;
+    if (!readNumber(version))
+        return;
+    protocolVersion = version;
     if (protocolVersion > 1)
         sendFeatures();
 }
@@ -216,7 +290,9 @@ void XBoardBase::result() {
 }
 
 void XBoardBase::time() {
-    timeControl.mTime = readNumber();
+    int centiseconds = 0;
+    if (readNumber(centiseconds))
+        timeControl.mTime = centiseconds;
 }
 
 void XBoardBase::usermove() {}
@@ -232,8 +308,12 @@ void XBoardBase::undo() {}
 void XBoardBase::remove() {}
 
 void XBoardBase::rating() {
-    ownRating = readNumber();
-    opponentRating = readNumber();
+    int own = 0;
+    int opponent = 0;
+    if (!readNumber(own) || !readNumber(opponent))
+        return;
+    ownRating = own;
+    opponentRating = opponent;
 }
 
 void XBoardBase::ics() {
@@ -241,13 +321,19 @@ void XBoardBase::ics() {
 }
 
 void XBoardBase::sd() {
+    int depth = 0;
+    if (!readNumber(depth))
+        return;
     timeControl.mMode = 1;
-    depthLimit = readNumber();
+    depthLimit = depth;
 }
 
 void XBoardBase::st() {
+    int seconds = 0;
+    if (!readNumber(seconds))
+        return;
     timeControl.mMode = 2;
-    timeControl.setBaseTime(readNumber());
+    timeControl.setBaseTime(seconds);
 }
 
 void XBoardBase::board() {}

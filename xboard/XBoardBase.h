@@ -96,7 +96,7 @@ public:
     bool isPondering() const { return ponder; }
     bool isComputerOpponent() const { return computerOpponent; }
     int getBaseTime() const { return timeControl.baseTime(); }
-    int getIncrement() const { return timeControl.increment(); }
+    double getIncrement() const { return timeControl.increment(); }
     int getMode() const { return timeControl.mMode; }
     int getDepthLimit() const { return depthLimit; }
     std::string getResultComment() const { return resultComment; }
@@ -104,6 +104,9 @@ public:
 
 protected:
     using Handler = void (XBoardBase::*)();
+
+    // Calls the handler of the word; false when the word has none.
+    bool handleCommand(const std::string& word);
 
     std::map<std::string, Handler> commands;
     std::map<std::string, Feature*> features;
@@ -125,9 +128,21 @@ protected:
     std::string opponentName;
 
 private:
-    int readNumber();
-    // The rest of the current line without its first character (the blank after the word).
+    // Number arguments may stand on later lines. A word that is not a number makes the
+    // read false: on the command's own line it is dropped with the rest of that line, on a
+    // later line it is left unread for the next command. The caller then reports the
+    // command and changes nothing.
+    bool readNumber(int& number);
+    bool readDecimal(double& number);
+    bool readLevelBaseTime(int& seconds);
+    bool readNumberWord(std::string& word);
+    void dropBadNumber();
+    // The rest of the current line without its first character (the blank after the
+    // word), at most 255 characters; the rest of a longer line is dropped.
     std::string readRestOfLine();
+
+    std::string currentCommand;   // the word being handled, for error reports
+    bool numberOnLaterLine = false;
 };
 
 }  // namespace Orvex::XBoard

@@ -1,30 +1,24 @@
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 
-#include "xboard/XBoardBase.h"
+#include "xboard/XBoardInterface.h"
 
-namespace {
-
-// Speaks the protocol without playing: stands in until the engine driver exists.
-class ProtocolOnlyEngine : public Orvex::XBoard::XBoardBase {
-public:
-    using XBoardBase::XBoardBase;
-    ~ProtocolOnlyEngine() override {
-        for (auto& entry : features)
-            delete entry.second;
-    }
-    void think() override {}
-};
-
-}  // namespace
-
-// engine [input file]: reads commands from the file, or else from standard input.
+// engine [input file]: plays the commands of the file, or else of standard input.
 int main(int argc, char* argv[]) {
     std::ifstream file;
-    if (argc > 1)
+    if (argc > 1) {
         file.open(argv[1]);
-    ProtocolOnlyEngine engine(argc > 1 ? file : std::cin, std::cout);
-    while (!engine.isDone())
-        engine.step();
+        if (!file) {
+            std::cerr << "engine: cannot open " << argv[1] << ": " << std::strerror(errno) << std::endl;
+            return 1;
+        }
+    }
+    {
+        Orvex::XBoard::XBoardInterface engine(argc > 1 ? file : std::cin, std::cout);
+        while (!engine.isDone())
+            engine.step();
+    }
     return 0;
 }

@@ -370,9 +370,10 @@ TEST(Move, MatchesCoordinates) {
         {"e2e3", {}},
         {"e3e4", {}},
         {"d2e4", {}},
-        // Without a promotion piece, what follows the destination is not looked at.
-        {"e2e4q", {"e2e4"}},
-        {"e2e4=N", {"e2e4"}},
+        // A letter after the destination asks for a promotion.
+        {"e2e4q", {}},
+        {"e2e4=N", {}},
+        {"e2e4+", {"e2e4"}},
         // A promotion letter after the destination chooses the piece, in either case.
         {"e7e8q", {"e7e8q"}},
         {"e7e8n", {"e7e8n"}},
@@ -383,11 +384,13 @@ TEST(Move, MatchesCoordinates) {
         {"e7xd8=N", {"e7d8n"}},
         {"e7d8q", {"e7d8q"}},
         {"e7d8r", {}},
-        // Without a letter, or with one that names no promotion piece, every promotion matches.
+        // Without a letter every promotion matches; a letter that names no promotion
+        // piece matches none.
         {"e7e8", allPushes},
-        {"e7e8x", allPushes},
         {"e7e8=", allPushes},
-        {"e7e8k", allPushes},
+        {"e7e8x", {}},
+        {"e7e8k", {}},
+        {"e7e8c", {}},
         {"e7d8", {"e7d8q", "e7d8n"}},
         // Only 'a'..'h' are file letters: upper-case squares are never found.
         {"E7E8Q", {}},

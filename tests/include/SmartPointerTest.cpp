@@ -27,6 +27,16 @@ TEST(SmartPointer, NullHandleHasACountOfOne) {
     EXPECT_EQ(null.useCount(), 1);
 }
 
+TEST(SmartPointer, TestsTrueOnlyWithAnObject) {
+    int deletions = 0;
+    Handle source(new Probe(deletions));
+    EXPECT_TRUE(source);
+    EXPECT_FALSE(Handle());
+    const Handle taken(std::move(source));
+    EXPECT_TRUE(taken);
+    EXPECT_FALSE(source);
+}
+
 TEST(SmartPointer, CopiesShareTheObjectUntilTheLastHandleGoes) {
     int deletions = 0;
     auto* first = new Handle(new Probe(deletions));

@@ -39,6 +39,10 @@ TEST(TimeControl, BudgetForTheNextMove) {
         {"level 0 5 0\ntime 30000", 7, 30000 * kSixtiethOfCentiseconds},
         {"time 500", 0, 500 * kSixtiethOfCentiseconds},  // about 0.0833
         {"", 0, 0.0},
+        // A fractional increment is an increment.
+        {"level 40 5 0.3\ntime 30000", 7, 30000 * kSixtiethOfCentiseconds},
+        // Fewer than no moves per period: the whole game.
+        {"level -1 5 0\ntime 30000", 7, 30000 * kSixtiethOfCentiseconds},
         // The moves left do not overflow.
         {"level 2147483647 5 0\ntime 30000", 0, 30000.0 / 2147483650.0 * kThirdOfCentiseconds},
     };
@@ -63,6 +67,8 @@ TEST(TimeControl, PgnTag) {
         {"level 0 2 12\nst 30", "30+12"},
         {"level 40 0:30 0", "30"},
         {"level 40 1:30 2", "90+2"},
+        {"level 0 0:30 0.3", "30+0.3"},
+        {"level 0 0:03 0.25", "3+0.25"},
     };
     for (const Case& c : cases) {
         ScriptedXBoard xboard(c.script);

@@ -157,32 +157,50 @@ TEST(XBoardBaseLoop, ArgumentsMayStandOnLaterLines) {
     EXPECT_EQ(xboard.getIncrement(), 3);
 }
 
-TEST(XBoardBaseLoop, AnUnreadableNumberCountsAsZeroAndEndsTheLoop) {
+TEST(XBoardBaseLoop, ABadNumberIsReportedAndChangesNothing) {
+    const std::string error = "Error (bad number): ";
     struct Case {
         std::string script;
         std::string output;
     };
     const Case cases[] = {
-        {"ping x", "pong 0\n"}, {"time x", ""},      {"otim x", ""},
-        {"sd x", ""},           {"st x", ""},        {"rating 1 x", ""},
-        {"protover x", ""},     {"level x 5 0", ""}, {"level 40 5 x", ""},
+        // On the command's own line the rest of the line goes with the bad word.
+        {"ping x", error + "ping\n"},
+        {"ping 7x", error + "ping\n"},
+        {"ping 99999999999", error + "ping\n"},
+        {"time x 55", error + "time\n"},
+        {"otim x", error + "otim\n"},
+        {"sd x", error + "sd\n"},
+        {"st x", error + "st\n"},
+        {"rating 1 x", error + "rating\n"},
+        {"protover x", error + "protover\n"},
+        {"level x 5 0", error + "level\n"},
+        {"level 40 5.5 0", error + "level\n"},
+        {"level 40 5 x", error + "level\n"},
+        {"level 40 5 nan", error + "level\n"},
+        // A word on a later line is left for the next command.
+        {"otim\nx", error + "otim\nError (unknown command): x\n"},
+        {"level 40\n5 \n x", error + "level\nError (unknown command): x\n"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(outputOf(c.script + "\nping 1\n"), c.output) << c.script;
+        EXPECT_EQ(outputOf(c.script + "\nping 1\n"), c.output + "pong 1\n") << c.script;
 
-    ScriptedXBoard clocks("time 500\notim 400\ntime x\n");
+    EXPECT_EQ(outputOf("otim\nping 7\n"), error + "otim\npong 7\n");
+
+    ScriptedXBoard clocks("time 500\notim 400\ntime x\notim\n");
     clocks.run();
-    EXPECT_EQ(clocks.getTime(), 0);
+    EXPECT_EQ(clocks.getTime(), 500);
     EXPECT_EQ(clocks.getOpponentTime(), 400);
+    EXPECT_FALSE(clocks.written().empty());
 
-    ScriptedXBoard ended("otim 400\notim");
-    ended.run();
-    EXPECT_EQ(ended.getOpponentTime(), 0);
-
-    ScriptedXBoard ratings("rating 2000 1900\nrating x 1800\n");
-    ratings.run();
-    EXPECT_EQ(ratings.getOwnRating(), 0);
-    EXPECT_EQ(ratings.getOpponentRating(), 0);
+    ScriptedXBoard settings("rating 2000 1900\nrating 1800 x\nlevel 40 5 2\nlevel 30 3 x\nsd 4\nst x\n");
+    settings.run();
+    EXPECT_EQ(settings.getOwnRating(), 2000);
+    EXPECT_EQ(settings.getOpponentRating(), 1900);
+    EXPECT_EQ(settings.movesPerSession(), 40);
+    EXPECT_EQ(settings.getBaseTime(), 300);
+    EXPECT_EQ(settings.getIncrement(), 2);
+    EXPECT_EQ(settings.getMode(), 1);
 }
 
 // ---- Recorded state ----
@@ -300,20 +318,50 @@ TEST(XBoardBaseLevel, BaseTimeMayBeMinutesAndSeconds) {
     }
 }
 
-TEST(XBoardBaseLevel, AMalformedBaseTimeIsAnUnreadableNumber) {
-    for (const std::string word : {"x", "5abc", "0:", "0:x", ":30", "1:30x", "0:-5", "1:2:3"}) {
+TEST(XBoardBaseLevel, TheIncrementMayBeADecimal) {
+    ScriptedXBoard xboard("level 0 0:30 0.3\nping 1\n");
+    xboard.run();
+    EXPECT_EQ(xboard.written(), "pong 1\n");
+    EXPECT_EQ(xboard.getBaseTime(), 30);
+    EXPECT_DOUBLE_EQ(xboard.getIncrement(), 0.3);
+}
+
+TEST(XBoardBaseLevel, AMalformedBaseTimeIsABadNumber) {
+    for (const std::string word : {"x", "5abc", "0:", "0:x", ":30", "1:30x", "0:-5", "1:2:3", "5.5"}) {
         ScriptedXBoard xboard("level 40 " + word + " 7\nping 1\n");
         xboard.run();
-        EXPECT_EQ(xboard.written(), "") << word;
-        EXPECT_EQ(xboard.movesPerSession(), 40) << word;
+        EXPECT_EQ(xboard.written(), "Error (bad number): level\npong 1\n") << word;
+        EXPECT_EQ(xboard.movesPerSession(), 0) << word;
         EXPECT_EQ(xboard.getBaseTime(), 0) << word;
         EXPECT_EQ(xboard.getIncrement(), 0) << word;
     }
 }
 
-TEST(XBoardBaseLevel, AbsurdNumbersDoNotStopTheEngine) {
-    for (const std::string script : {"level 40 99999999 0", "level 40 99999999:59 0"})
-        EXPECT_EQ(outputOf(script + "\nping 1\n"), "pong 1\n") << script;
+TEST(XBoardBaseLevel, AbsurdNumbersStayWithinTheClock) {
+    struct Case {
+        std::string script;
+        int movesPerSession;
+        int baseTime;
+        double increment;
+    };
+    const int most = XBoard::TimeControl::maxSeconds;
+    const Case cases[] = {
+        {"level 40 99999999 0", 40, most, 0},
+        {"level 40 99999999:59 0", 40, most, 0},
+        {"level 40 100000000 0", 40, most, 0},
+        {"level -1 5 0", 0, 300, 0},
+        {"level 40 -5 -2", 40, 0, 0},
+        {"level 0 5 1e300", 0, 300, most},
+        {"st -30", 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        ScriptedXBoard xboard(c.script + "\nping 1\n");
+        xboard.run();
+        EXPECT_EQ(xboard.written(), "pong 1\n") << c.script;
+        EXPECT_EQ(xboard.movesPerSession(), c.movesPerSession) << c.script;
+        EXPECT_EQ(xboard.getBaseTime(), c.baseTime) << c.script;
+        EXPECT_EQ(xboard.getIncrement(), c.increment) << c.script;
+    }
 }
 
 // ---- Text to the end of the line: "name" and "result" ----
@@ -358,7 +406,7 @@ TEST(XBoardBaseLines, ResultIsAWordAndTheRestOfTheLine) {
     }
 }
 
-TEST(XBoardBaseLines, ALineBeyond255CharactersIsCutAndEndsTheLoop) {
+TEST(XBoardBaseLines, ALineBeyond255CharactersIsCutAndItsRestDropped) {
     const std::string longest(254, 'x');  // with its leading blank, 255 characters
 
     ScriptedXBoard fits("name " + longest + "\nping 1\n");
@@ -366,10 +414,24 @@ TEST(XBoardBaseLines, ALineBeyond255CharactersIsCutAndEndsTheLoop) {
     EXPECT_EQ(fits.getOpponentName(), longest);
     EXPECT_EQ(fits.written(), "pong 1\n");
 
-    ScriptedXBoard tooLong("name " + longest + "yz\nping 1\n");
+    ScriptedXBoard tooLong("name " + longest + "yz quit\nping 1\n");
     tooLong.run();
     EXPECT_EQ(tooLong.getOpponentName(), longest);
-    EXPECT_EQ(tooLong.written(), "");
+    EXPECT_EQ(tooLong.written(), "pong 1\n");
+
+    ScriptedXBoard longResult("result 1-0 {" + std::string(400, 'y') + "} ping 2\nping 1\n");
+    longResult.run();
+    EXPECT_EQ(longResult.getResult(), "1-0");
+    EXPECT_EQ(longResult.getResultComment().size(), 254u);
+    EXPECT_EQ(longResult.written(), "pong 1\n");
+}
+
+TEST(XBoardBaseLines, ACarriageReturnEndsTheText) {
+    ScriptedXBoard xboard("name Bob\r\nresult 1-0 {White mates}\r\nping 1\r\n");
+    xboard.run();
+    EXPECT_EQ(xboard.getOpponentName(), "Bob");
+    EXPECT_EQ(xboard.getResultComment(), "{White mates}");
+    EXPECT_EQ(xboard.written(), "pong 1\n");
 }
 
 // ---- Dispatch ----

@@ -1,0 +1,180 @@
+#include "xboard/OpeningBook.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+namespace Orvex {
+
+namespace {
+
+std::ofstream openLog() {
+    return std::ofstream(OpeningBookNode::logFile, std::ios::app);
+}
+
+bool writeAll(int descriptor, const std::string& text) {
+    const char* data = text.data();
+    std::size_t left = text.size();
+    while (left > 0) {
+        ssize_t written = ::write(descriptor, data, left);
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        data += written;
+        left -= static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+// Writes the text to a temporary file beside the target and renames it over the target,
+// so that the target holds either its old text or the whole new one, never a part.
+bool replaceFile(const std::string& path, const std::string& text) {
+    const std::string temporary = path + ".tmp";
+    // A leftover of an interrupted save goes; O_EXCL then follows no link planted there.
+    ::unlink(temporary.c_str());
+    int descriptor = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
+    if (descriptor < 0)
+        return false;
+    bool written = writeAll(descriptor, text) && ::fsync(descriptor) == 0;
+    written = ::close(descriptor) == 0 && written;
+    if (!written || std::rename(temporary.c_str(), path.c_str()) != 0) {
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+OpeningBook::OpeningBook() : mCurrent(&mRoot), mInBook(true) {}
+
+OpeningBook::~OpeningBook() = default;
+
+bool OpeningBook::load(const char* path) {
+    std::ifstream in(path);
+    if (!in)
+        return false;
+    // A file of nothing but white space holds no book yet.
+    in >> std::ws;
+    bool parsed = true;
+    if (!in.eof()) {
+        parsed = mRoot.read(in);
+        char trailing;
+        if (in >> trailing)
+            parsed = false;  // text after the root's closing bracket
+    }
+    if (parsed)
+        mUnparsedFiles.erase(path);
+    else
+        mUnparsedFiles.insert(path);
+    return true;
+}
+
+bool OpeningBook::save(const char* path) {
+    // What did not parse may still hold lines of value: it is kept for repair by hand.
+    if (mUnparsedFiles.count(path)) {
+        std::cerr << "error: the book file " << path << " did not parse; it is not overwritten"
+                  << std::endl;
+        return false;
+    }
+    std::ostringstream text;
+    mRoot.write(text);
+    return replaceFile(path, text.str());
+}
+
+void OpeningBook::movePlayed(const std::string& san) {
+    // Step 1. A move already in the book only moves the game along the tree.
+    for (OpeningBookNode* child = mCurrent->mFirstChild; child; child = child->mNextSibling) {
+        if (child->mMove == san) {
+            mCurrent = child;
+            return;
+        }
+    }
+    // Step 2. The game leaves the book: said once per game.
+    if (mInBook)
+        openLog() << "tellics whisper Out of book." << std::endl;
+    mInBook = false;
+    // Step 3. The rest of the game becomes a new book line.
+    OpeningBookNode* node = new OpeningBookNode;
+    node->mMove = san;
+    mCurrent->addChild(node);
+    // Step 4. A novelty that was played is now an ordinary move of the book.
+    if (mCurrent->mHasNovelty && mCurrent->mNoveltyMove == san) {
+        mCurrent->mNoveltyMove.clear();
+        mCurrent->mHasNovelty = false;
+    }
+    mCurrent = node;
+    node->backUp();
+}
+
+int OpeningBook::drawIndex(int count, int draw) {
+    // Rounded to double at each step, also where the FPU computes in extended precision.
+    volatile double scaled = double(count) * 4.656612875245797e-10;  // the double nearest 1/(2^31 - 1)
+    volatile double x = scaled * double(draw);
+    int index = static_cast<int>(std::floor(x));
+    return index < count ? index : count - 1;
+}
+
+std::string OpeningBook::chooseMove() {
+    std::ofstream log = openLog();
+    OpeningBookNode& node = *mCurrent;
+    if (node.mWon) {
+        // A won position: any move to a position that is not won, at random.
+        log << "tellics whisper Bookvalue: won position" << std::endl;
+        log << "tellics whisper Options: ";
+        int options = 0;
+        for (OpeningBookNode* child = node.mFirstChild; child; child = child->mNextSibling) {
+            if (!child->mWon) {
+                log << child->mMove << ' ';
+                ++options;
+            }
+        }
+        log << std::endl;
+        if (options == 0)
+            return "-";
+        int index = drawIndex(options, std::rand());
+        OpeningBookNode* chosen = node.mFirstChild;
+        // The index counts only the children that are not won.
+        while (chosen->mWon || index-- > 0)
+            chosen = chosen->mNextSibling;
+        log << "tellics whisper Choosing: " << chosen->mMove << std::endl;
+        return chosen->mMove;
+    }
+    // Otherwise the move that gives the lower bound, or else the novelty.
+    for (OpeningBookNode* child = node.mFirstChild; child; child = child->mNextSibling) {
+        if (child->mUpper == -node.mLower) {
+            log << "tellics whisper bookvalue: " << node.mLower << std::endl;
+            log << "tellics whisper Playing: " << child->mMove << std::endl;
+            return child->mMove;
+        }
+    }
+    if (node.mHasNovelty) {
+        log << "tellics whisper playing novelty " << node.mNoveltyMove << std::endl;
+        return node.mNoveltyMove;
+    }
+    return "-";
+}
+
+int OpeningBook::investigate(double seconds) {
+    for (int depth = 0; depth < 70; ++depth) {
+        if (mRoot.investigateAtDepth(depth, seconds))
+            return depth;
+    }
+    return -1;
+}
+
+void OpeningBook::restart() {
+    mCurrent = &mRoot;
+    mInBook = true;
+}
+
+}  // namespace Orvex
