@@ -164,7 +164,9 @@ std::string SanNotation::toString() {
         if (mNeedsFile) text += fileLetter(from);
         if (mNeedsRank) text += rankDigit(from);
         if (_move->isCapture()) {
-            if (mGame->board().at(from)->symbol() == 'P' && !mNeedsFile) text += fileLetter(from);
+            // A pawn has no prefix; the board is not read again, so the text stays right
+            // after the game has moved on.
+            if (mPrefix.empty() && !mNeedsFile) text += fileLetter(from);
             text += 'x';
         }
         text += fileLetter(to);

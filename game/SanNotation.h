@@ -4,6 +4,7 @@
 #include <iosfwd>
 #include <string>
 
+#include "board/Move.h"
 #include "board/MoveList.h"
 
 namespace Orvex {

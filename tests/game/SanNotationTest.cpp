@@ -122,6 +122,18 @@ TEST(SanNotation, WritingTwiceGivesTheSameTextAndStreamAndStringAgree) {
     EXPECT_EQ(notation.toString(), "Qh4e1");
 }
 
+// The text is settled when the notation is built: a pawn capture keeps its file after
+// the game has played the move (as the move text's last-move notation does).
+TEST(SanNotation, APawnCaptureIsWrittenTheSameAfterTheMoveIsMade) {
+    Game game;
+    setUp(game, "4k3/8/8/3p4/4P3/8/8/4K3 w - -");
+    SmartPointer<Move> capture = findMove(game, "e4d5");
+    SanNotation notation(capture, game);
+    capture->makeOn(game);
+    EXPECT_EQ(notation.toString(), "exd5");
+    capture->takeBackOn(game);
+}
+
 // A move the game does not generate has no rival, not even itself: it is reported, and
 // written with its whole origin.
 TEST(SanNotation, AMoveTheGameDoesNotGenerateIsReportedAndWrittenInFull) {
