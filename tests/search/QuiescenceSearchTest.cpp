@@ -136,8 +136,8 @@ TEST(QuiescenceSearch, StaticExchangeTable) {
         {"k6q/6b1/8/4p3/8/2B5/8/K3R3 w - -", "c3e5", false},
         {"k7/6b1/8/4p3/8/2B5/8/K3R3 w - -", "c3e5", true},
         // A knight one jump beyond the recapturing knight joins as well.
-        {"k7/8/7n/5n2/R2n4/8/8/3Q3K w - -", "a4d4", false},
-        {"k7/8/8/5n2/R2n4/8/8/3Q3K w - -", "a4d4", true},
+        {"1k6/8/7n/5n2/R2n4/8/8/3Q3K w - -", "a4d4", false},
+        {"1k6/8/8/5n2/R2n4/8/8/3Q3K w - -", "a4d4", true},
         // En passant: nothing stands on the target before the capture.
         {"4k3/8/8/3pP3/8/8/8/4K3 w - d6", "e5d6", true},
     };
