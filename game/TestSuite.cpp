@@ -56,7 +56,6 @@ const TestPosition& TestSuite::position(int index) const {
     return mPositions[static_cast<std::size_t>(index)];
 }
 
-
 void TestSuite::run(int depth) {
     // Step 1.
     SuiteReport report;
