@@ -41,7 +41,7 @@ const char* const kPositions[] = {
 };
 
 constexpr unsigned kSeed = 1;
-constexpr int kDepth = 6;
+constexpr int kDepth = 7;
 
 }  // namespace
 

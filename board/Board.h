@@ -45,6 +45,9 @@ public:
     const Bitboard& piecesOf(const Representation::Color* color) const {
         return color == Representation::white ? *mWhitePieces : *mBlackPieces;
     }
+    // The squares of the pieces of one FEN letter, n from 0 to 11 for K, Q, R, B, N, P, k,
+    // q, r, b, n, p.
+    const Bitboard& letterSet(int n) const { return mPieceSets[n]; }
 
     // Every bitboard equals the set recomputed from the squares.
     bool isConsistent() const;

@@ -1,11 +1,14 @@
 #include "evaluation/Evaluation.h"
 
+#include <bitset>
 #include <cmath>
+#include <cstdint>
 #include <iostream>
 
 #include "board/CapturingMove.h"
 #include "board/EnPassantMove.h"
 #include "board/PromotingCapture.h"
+#include "board/Piece.h"
 #include "board/PromotingMove.h"
 #include "game/Game.h"
 #include "include/Assert.h"
@@ -73,17 +76,36 @@ Evaluation::Score Evaluation::pieceValue(const Piece* p) const {
     return p->value() * static_cast<float>(mFactor);
 }
 
+namespace {
+
+// One piece of each FEN letter, in the order of the board's letter sets, to be valued; they
+// live as long as the program.
+const Piece* const* letterPieces() {
+    static const Piece* const pieces[12] = {
+        pieceFromFenLetter('K'), pieceFromFenLetter('Q'), pieceFromFenLetter('R'), pieceFromFenLetter('B'),
+        pieceFromFenLetter('N'), pieceFromFenLetter('P'), pieceFromFenLetter('k'), pieceFromFenLetter('q'),
+        pieceFromFenLetter('r'), pieceFromFenLetter('b'), pieceFromFenLetter('n'), pieceFromFenLetter('p')};
+    return pieces;
+}
+
+}  // namespace
+
+// Kind by kind from the board's letter sets: the number of pieces times the value of one.
+// The values are whole multiples of the unit, so the sum is exact in any order and equals a
+// visit of the squares.
 Evaluation::Score Evaluation::countMaterial() const {
     const Board& board = observedGame->board();
     const Representation::Color* side = observedGame->sideToMove();
+    const Piece* const* pieces = letterPieces();
     Score material = 0.0f;
-    for (const Square& square : Square::allSquares()) {
-        const Piece* piece = board.at(square);
-        if (piece->isNull()) continue;
-        if (piece->color() == side)
-            material += pieceValue(piece);
+    for (int n = 0; n < 12; ++n) {
+        const std::uint64_t squares = board.letterSet(n).bits();
+        if (!squares) continue;
+        const Score value = pieceValue(pieces[n]) * static_cast<Score>(std::bitset<64>(squares).count());
+        if (pieces[n]->color() == side)
+            material += value;
         else
-            material -= pieceValue(piece);
+            material -= value;
     }
     return material;
 }

@@ -23,9 +23,22 @@ AlphaBeta::Node::~Node() {
 }
 
 AlphaBeta::AlphaBeta(Game& game)
-    : mScore(0), mNodes(0), mStop(false), mPoller(nullptr), mGame(&game) {}
+    : mScore(0), mNodes(0), mStop(false), mPoller(nullptr), mGame(&game), mPliesInUse(0) {}
 
 AlphaBeta::~AlphaBeta() = default;
+
+AlphaBeta::PlyMoveList::PlyMoveList(AlphaBeta& search)
+    : moves(search.mPliesInUse < search.mPlyLists.size() ? search.mPlyLists[search.mPliesInUse]
+                                                          : search.mPlyLists.emplace_back()),
+      mSearch(search) {
+    ++search.mPliesInUse;
+    moves.reserve(256);
+}
+
+AlphaBeta::PlyMoveList::~PlyMoveList() {
+    moves.clear();
+    --mSearch.mPliesInUse;
+}
 
 int AlphaBeta::nextDepth(int depth) const { return mGame->isInCheck(mGame->sideToMove()) ? depth : depth - 1; }
 
@@ -65,8 +78,8 @@ Evaluation::Score AlphaBeta::searchNode(Node& node) {
     if (start >= node.beta) return start;
     node.alpha = std::max(node.alpha, start);
     // Steps 7 and 8. Every legal move, in list order.
-    MoveList moves;
-    moves.reserve(256);
+    PlyMoveList plyList(*this);
+    MoveList& moves = plyList.moves;
     generateMoves(moves);
     for (SmartPointer<Move>& move : moves) {
         if (!tryMove(move)) {

@@ -1,6 +1,8 @@
 #ifndef ORVEX_ALPHABETA_H
 #define ORVEX_ALPHABETA_H
 
+#include <deque>
+
 #include "board/Move.h"
 #include "board/MoveList.h"
 #include "evaluation/Evaluation.h"
@@ -27,7 +29,8 @@ public:
 
         Score alpha;
         Score beta;
-        // Best score so far; the score of the move just searched, seen from this node.
+        // The best score so far, and the score of the move just searched, both seen from
+        // this node.
         Score score;
         Score value;
         int depth;
@@ -61,6 +64,21 @@ public:
     virtual Evaluation* getEvaluation() const = 0;
 
 protected:
+    // The move list of one node: every ply of the recursion reuses its own list, reserved
+    // for 256 handles, instead of allocating one per node. The list is emptied when the
+    // node ends, which releases its moves as a local list would.
+    class PlyMoveList {
+    public:
+        explicit PlyMoveList(AlphaBeta& search);
+        ~PlyMoveList();
+        PlyMoveList(const PlyMoveList&) = delete;
+        PlyMoveList& operator=(const PlyMoveList&) = delete;
+        MoveList& moves;
+
+    private:
+        AlphaBeta& mSearch;
+    };
+
     virtual Score searchNode(Node& node);
     // Fills the list; false means it holds every move of the position.
     virtual bool generateMoves(MoveList& moves);
@@ -79,6 +97,11 @@ protected:
     bool mStop;
     InputPoller* mPoller;
     Game* mGame;
+
+private:
+    // Lists of the plies in use and of those used before; a deque keeps them in place.
+    std::deque<MoveList> mPlyLists;
+    std::size_t mPliesInUse;
 };
 
 }  // namespace Orvex

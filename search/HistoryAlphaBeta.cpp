@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <iostream>
 #include <limits>
+#include <utility>
 
 #include "board/Move.h"
 #include "board/Piece.h"
@@ -30,7 +31,9 @@ char promotionLetter(const Move& move) {
 }  // namespace
 
 HistoryAlphaBeta::HistoryAlphaBeta(Game& game, InputPoller* poller)
-    : HashedAlphaBeta(game, poller), mHistory(64, std::vector<long>(64, 0)) {}
+    : HashedAlphaBeta(game, poller), mHistory(64, std::vector<long>(64, 0)) {
+    mGenerated.reserve(256);
+}
 
 HistoryAlphaBeta::~HistoryAlphaBeta() = default;
 
@@ -49,10 +52,52 @@ void HistoryAlphaBeta::betaCutoff(int depth, SmartPointer<Move> move, Score scor
     value = saturatedAdd(value, depth);
 }
 
+namespace {
+
+// A move's place under moveOrderLess as two numbers compared in turn: captures (by value
+// difference) before quiet moves (by falling history), then origin, destination and
+// promotion letter. Worked out once per move instead of at every comparison.
+struct OrderKey {
+    std::uint64_t rank;
+    std::uint32_t tieBreak;
+    int index;
+
+    bool operator<(const OrderKey& other) const {
+        if (rank != other.rank) return rank < other.rank;
+        return tieBreak < other.tieBreak;
+    }
+};
+
+}  // namespace
+
 bool HistoryAlphaBeta::generateMoves(MoveList& moves) {
-    mGame->generateMoves(moves, false);
-    std::sort(moves.begin(), moves.end(),
-              [this](const SmartPointer<Move>& a, const SmartPointer<Move>& b) { return moveOrderLess(*a, *b); });
+    mGenerated.clear();
+    mGame->generateMoves(mGenerated, false);
+    const Board& board = mGame->board();
+    const int count = static_cast<int>(mGenerated.size());
+    OrderKey keys[256];
+    for (int i = 0; i < count; ++i) {
+        const Move& move = *mGenerated[i];
+        const Piece* victim = board.at(move.destination());
+        std::uint64_t rank;
+        if (!victim->isNull()) {
+            // Piece values are whole numbers from 0 to 9.
+            const int difference = static_cast<int>(board.at(move.origin())->value() - victim->value());
+            rank = static_cast<std::uint64_t>(difference + 9);
+        } else {
+            const long history = mHistory[move.origin().index()][move.destination().index()];
+            rank = (std::uint64_t(1) << 63) | static_cast<std::uint64_t>(std::numeric_limits<long>::max() - history);
+        }
+        keys[i].rank = rank;
+        keys[i].tieBreak = static_cast<std::uint32_t>(move.origin().index()) << 16 |
+                           static_cast<std::uint32_t>(move.destination().index()) << 8 |
+                           static_cast<unsigned char>(promotionLetter(move));
+        keys[i].index = i;
+    }
+    // Every key differs, so the order is fully fixed whatever the sort does with equal ones.
+    std::sort(keys, keys + count);
+    for (int i = 0; i < count; ++i) moves.push_back(std::move(mGenerated[keys[i].index]));
+    mGenerated.clear();
     return false;
 }
 

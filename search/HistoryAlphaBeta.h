@@ -28,6 +28,10 @@ protected:
 
     // By origin and destination square index.
     std::vector<std::vector<long>> mHistory;
+
+private:
+    // The moves as generated, before they are put in order.
+    MoveList mGenerated;
 };
 
 }  // namespace Orvex

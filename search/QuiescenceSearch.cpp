@@ -1,13 +1,13 @@
 #include "search/QuiescenceSearch.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <utility>
 
 #include "board/Direction.h"
 #include "board/Move.h"
 #include "game/Game.h"
 #include "include/Assert.h"
-#include "search/PrincipalVariation.h"
 
 namespace Orvex {
 
@@ -15,35 +15,111 @@ namespace {
 
 using Score = Evaluation::Score;
 
-// A short list of squares, front first.
-class SquareList {
+// The squares seen from each square in each of the sixteen directions, in the order of
+// Direction::allDirections, as bit sets: a line to the edge of the board, or a knight's jump
+// (with the square one more jump on). The exchange test finds the nearest piece on a line
+// by a bit scan instead of stepping square by square.
+class Rays {
+public:
+    struct Ray {
+        std::uint64_t squares = 0;
+        // Square indexes grow along the line.
+        bool ascending = false;
+        bool jump = false;
+        // For a jump: the square one more jump on, -1 off the board.
+        int beyondJump = -1;
+    };
+
+    static const Rays& instance() {
+        static const Rays rays;
+        return rays;
+    }
+    const Ray& ray(const Square& from, int direction) const { return mRays[from.index()][direction]; }
+    const Direction& direction(int direction) const { return *mDirections[direction]; }
+
+    // The square of the ray nearest to its start among the given ones.
+    static int nearest(const Ray& ray, std::uint64_t among) {
+        return ray.ascending ? Bitboard(among).firstSquare().index() : highestBit(among);
+    }
+    // The squares of the ray beyond one of its squares.
+    static std::uint64_t beyond(const Ray& ray, int square) {
+        return ray.squares & (ray.ascending ? ~std::uint64_t(0) << square << 1 : (std::uint64_t(1) << square) - 1);
+    }
+
+private:
+    Rays() {
+        int d = 0;
+        for (const Direction* direction : Direction::allDirections()) {
+            mDirections[d] = direction;
+            for (const Square& from : Square::allSquares()) {
+                Ray& ray = mRays[from.index()][d];
+                ray.jump = direction->isKnightJump();
+                const Square first = direction->step(from);
+                if (!first.isValid()) continue;
+                ray.ascending = first.index() > from.index();
+                if (ray.jump) {
+                    ray.squares = std::uint64_t(1) << first.index();
+                    const Square second = direction->step(first);
+                    if (second.isValid()) ray.beyondJump = second.index();
+                    continue;
+                }
+                for (Square s = first; s.isValid(); s = direction->step(s)) ray.squares |= std::uint64_t(1) << s.index();
+            }
+            ++d;
+        }
+    }
+
+    static int highestBit(std::uint64_t bits) {
+        int n = 0;
+        for (int shift = 32; shift > 0; shift /= 2) {
+            if (bits >> shift) {
+                n += shift;
+                bits >>= shift;
+            }
+        }
+        return n;
+    }
+
+    const Direction* mDirections[16];
+    Ray mRays[64][16];
+};
+
+// A piece that takes part in an exchange: its square index, the ray from the target it
+// stands on, and its value. Plain numbers, so that the lists need no construction.
+struct Attacker {
+    std::int8_t square;
+    std::int8_t direction;
+    Score value;
+};
+
+// A short list of attackers, front first.
+class AttackerList {
 public:
     bool empty() const { return mSize == 0; }
-    void pushFront(const Square& square) {
-        for (int i = mSize; i > 0; --i) mSquares[i] = mSquares[i - 1];
-        mSquares[0] = square;
+    void pushFront(const Attacker& attacker) {
+        for (int i = mSize; i > 0; --i) mAttackers[i] = mAttackers[i - 1];
+        mAttackers[0] = attacker;
         ++mSize;
     }
-    Square popFront() {
-        const Square first = mSquares[0];
-        for (int i = 1; i < mSize; ++i) mSquares[i - 1] = mSquares[i];
+    Attacker popFront() {
+        const Attacker first = mAttackers[0];
+        for (int i = 1; i < mSize; ++i) mAttackers[i - 1] = mAttackers[i];
         --mSize;
         return first;
     }
     // Stable: cheaper pieces first, equal values in their order.
-    void sortByValue(const Evaluation& evaluation, const Board& board) {
+    void sortByValue() {
         for (int i = 1; i < mSize; ++i) {
-            const Square square = mSquares[i];
-            const Score value = evaluation.pieceValue(board.at(square));
+            const Attacker attacker = mAttackers[i];
             int j = i;
-            for (; j > 0 && value < evaluation.pieceValue(board.at(mSquares[j - 1])); --j) mSquares[j] = mSquares[j - 1];
-            mSquares[j] = square;
+            for (; j > 0 && attacker.value < mAttackers[j - 1].value; --j) mAttackers[j] = mAttackers[j - 1];
+            mAttackers[j] = attacker;
         }
     }
 
 private:
     // Every piece on the board at most once.
-    Square mSquares[32];
+    Attacker mAttackers[32];
     int mSize = 0;
 };
 
@@ -73,8 +149,8 @@ Evaluation::Score QuiescenceSearch::alphaBeta(int depth, Score alpha, Score beta
 
 Evaluation::Score QuiescenceSearch::searchCaptures(int depth, Score alpha, Score beta, bool& completed) {
     completed = false;
-    // Step 1. The node record, and the best capture so far.
-    Node node(alpha, beta, depth, new PrincipalVariation, true);
+    // Step 1. The node record, and the best capture so far. The node keeps no line.
+    Node node(alpha, beta, depth, nullptr, false);
     SmartPointer<Move> best;
     // Steps 2 and 3. Standing pat.
     Evaluation* evaluation = getEvaluation();
@@ -83,8 +159,8 @@ Evaluation::Score QuiescenceSearch::searchCaptures(int depth, Score alpha, Score
     if (stand >= beta) return stand;
     alpha = std::max(alpha, stand);
     // Step 4. The captures.
-    MoveList moves;
-    moves.reserve(256);
+    PlyMoveList plyList(*this);
+    MoveList& moves = plyList.moves;
     const bool complete = !generateMoves(moves);
     bool legalFound = false;
     const Board& board = mGame->board();
@@ -160,34 +236,52 @@ bool QuiescenceSearch::staticExchange(const Square& target, Score attackerValue,
     const Board& board = mGame->board();
     const Evaluation& evaluation = *getEvaluation();
     const Representation::Color* recapturing = mGame->sideToMove();
-    // Step 1. The pieces that attack the target directly, by side.
-    SquareList lists[2];
-    auto listOf = [&](const Piece* piece) -> SquareList& { return lists[piece->color() == recapturing ? 0 : 1]; };
-    for (const Direction* direction : Direction::allDirections()) {
-        const Square from = direction->nextOccupied(target, board);
-        if (!from.isValid()) continue;
-        const Piece* piece = board.at(from);
-        if (piece->attacksAlong(*direction, from, target)) listOf(piece).pushFront(from);
+    const Rays& rays = Rays::instance();
+    const std::uint64_t occupied = board.occupied().bits();
+    AttackerList lists[2];
+    auto listOf = [&](const Piece* piece) -> AttackerList& { return lists[piece->color() == recapturing ? 0 : 1]; };
+    auto attacker = [&](int square, int direction, const Piece* piece) {
+        return Attacker{static_cast<std::int8_t>(square), static_cast<std::int8_t>(direction),
+                        evaluation.pieceValue(piece)};
+    };
+    // Step 1. The pieces that attack the target directly, by side: the nearest piece of
+    // each line, the piece on each jump.
+    for (int d = 0; d < 16; ++d) {
+        const Rays::Ray& ray = rays.ray(target, d);
+        const std::uint64_t pieces = ray.squares & occupied;
+        if (!pieces) continue;
+        const int from = Rays::nearest(ray, pieces);
+        const Piece* piece = board.at(Square::fromIndex(from));
+        if (piece->attacksAlong(rays.direction(d), Square::fromIndex(from), target))
+            listOf(piece).pushFront(attacker(from, d, piece));
     }
     // Step 2.
-    lists[0].sortByValue(evaluation, board);
-    lists[1].sortByValue(evaluation, board);
-    // Steps 3 and 4. The values taken, cheapest attacker first, sides in turn; a piece
-    // behind the one that captured joins its side.
+    lists[0].sortByValue();
+    lists[1].sortByValue();
+    // Steps 3 and 4. The values taken, cheapest attacker first, sides in turn; the next
+    // piece behind the one that captured joins its side when it moves that way (beyond a
+    // knight on its jump, the square one more jump on).
     Score values[33];
     int count = 0;
     values[count++] = attackerValue;
     int current = 0;
     while (!lists[current].empty()) {
-        const Square from = lists[current].popFront();
-        values[count++] = evaluation.pieceValue(board.at(from));
-        const Square behind = target.directionTo(from)->nextOccupied(from, board);
-        if (behind.isValid()) {
-            const Piece* piece = board.at(behind);
-            if (piece->movesAlong(*behind.directionTo(from))) {
-                SquareList& list = listOf(piece);
-                list.pushFront(behind);
-                list.sortByValue(evaluation, board);
+        const Attacker taking = lists[current].popFront();
+        values[count++] = taking.value;
+        const Rays::Ray& ray = rays.ray(target, taking.direction);
+        int behind = -1;
+        if (ray.jump) {
+            if (ray.squares >> taking.square & 1) behind = ray.beyondJump;
+        } else if (const std::uint64_t pieces = Rays::beyond(ray, taking.square) & occupied) {
+            behind = Rays::nearest(ray, pieces);
+        }
+        if (behind >= 0) {
+            const Square square = Square::fromIndex(behind);
+            const Piece* piece = board.at(square);
+            if (piece->movesAlong(*square.directionTo(Square::fromIndex(taking.square)))) {
+                AttackerList& list = listOf(piece);
+                list.pushFront(attacker(behind, taking.direction, piece));
+                list.sortByValue();
             }
         }
         current = 1 - current;

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -229,13 +228,13 @@ TEST(Evaluation, DriftFromTheBoardStopsTheProgram) {
     Evaluation evaluation;
     evaluation.setFactor(1000);
     evaluation.attach(game);
-    // The board changes behind the evaluation's back: a queen disappears. The board no
-    // longer owns it.
-    const std::unique_ptr<const Piece> queen(game.board().at(Square(3, 0)));
+    // The board changes behind the evaluation's back: a queen disappears.
+    const Piece* queen = game.board().at(Square(3, 0));
     game.board().remove(Square(3, 0));
     EXPECT_DEATH(evaluation.evaluate(), "score: -9000\nstack: 0\n(.|\n)*Assertion `false' failed");
     evaluation.setFactor(1);
     EXPECT_EQ(evaluation.evaluate(), 0) << "a difference of 500 or less passes";
+    game.board().put(queen, Square(3, 0));
 }
 
 }  // namespace

@@ -102,8 +102,9 @@ const Position kPositions[] = {
     {"r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq -", 2},
     {"n1n5/PPPk4/8/8/8/8/4Kppp/5N1N b - -", 2},
     {"8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - -", 3},
-    {"r1bqkbnr/pppp1ppp/2n5/4p2Q/2B1P3/8/PPPP1PPP/RNB1K1NR w KQkq -", 3},
-    {"6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - -", 4},
+    {"r1bqkbnr/pppp1ppp/2n5/4p2Q/2B1P3/8/PPPP1PPP/RNB1K1NR w KQkq -", 2},
+    {"6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - -", 3},
+    // Four plies reach a repetition: Ra2 Kd8 Ra1 Ke8.
     {"4k3/8/8/8/8/8/8/R3K3 w - -", 4},
     {"7k/5Q2/6K1/8/8/8/8/8 w - -", 4},
     {"4k3/8/8/3pP3/8/8/8/4K3 w - d6", 4},

@@ -4,6 +4,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bench/Perft.h"
@@ -519,6 +520,47 @@ TEST(HashedAlphaBeta, SetGameRestartsTheCodesOfATableWhoseGameHasGone) {
     Game last;
     search.setGame(last);
     EXPECT_EQ(search.table().currentCode(), start);
+}
+
+// The root's children answer scripted scores, so that the root's own rules show.
+class ScriptedRoot : public HashedAlphaBeta {
+public:
+    ScriptedRoot(Game& game, std::vector<Score> answers) : HashedAlphaBeta(game, nullptr), mAnswers(std::move(answers)) {}
+    struct Call {
+        Score alpha;
+        Score beta;
+        int depth;
+    };
+    std::vector<Call> calls;
+
+protected:
+    Score searchNode(Node& node) override {
+        calls.push_back({node.alpha, node.beta, node.depth});
+        return mAnswers.at(calls.size() - 1);
+    }
+
+private:
+    std::vector<Score> mAnswers;
+};
+
+TEST(HashedAlphaBeta, NullWindowFailHighAtTheRootBecomesTheBestMove) {
+    Game game;
+    setUp(game, "4k3/8/8/8/8/8/8/R3K3 w - -");
+    // a1a2 scores 5; Ra8+ fails high on the null window (7 >= 6), then scores only 3.
+    ScriptedRoot search(game, {-5, -7, -3});
+    MoveList moves{findMove(game, "a1a2"), findMove(game, "a1a8")};
+    search.rootSearch(1, moves);
+    EXPECT_EQ(text(search.getBestMove()), "a1a8");
+    EXPECT_EQ(search.getScore(), 5);
+    ASSERT_EQ(search.calls.size(), 3u);
+    EXPECT_EQ(search.calls[0].alpha, -31001);
+    EXPECT_EQ(search.calls[0].beta, 31001);
+    EXPECT_EQ(search.calls[0].depth, 0);
+    EXPECT_EQ(search.calls[1].alpha, -6) << "a null window just above the best score";
+    EXPECT_EQ(search.calls[1].beta, -5);
+    EXPECT_EQ(search.calls[1].depth, 1) << "the root extends a check";
+    EXPECT_EQ(search.calls[2].alpha, -31001) << "the search again, with the window open above";
+    EXPECT_EQ(search.calls[2].beta, -5);
 }
 
 TEST(HashedAlphaBeta, NodeRateWithoutProcessorTimeIsZero) {
