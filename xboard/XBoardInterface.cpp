@@ -48,15 +48,15 @@ volatile std::sig_atomic_t XBoardInterface::alarmPending = 0;
 
 XBoardInterface::XBoardInterface(std::istream& in, std::ostream& out) : XBoardBase(in, out) {
     log.open("Orvex.log", std::ios::out | std::ios::trunc);
-    openWithStandardInput();
+    startUp();
 }
 
 XBoardInterface::XBoardInterface() : XBoardBase(std::cin, std::cout) {
-    openWithStandardInput();
+    startUp();
 }
 
 // The construction steps after the log.
-void XBoardInterface::openWithStandardInput() {
+void XBoardInterface::startUp() {
     reset();
     bookWorkAllowed = true;
 
@@ -199,6 +199,8 @@ void XBoardInterface::newGame() {
 
 void XBoardInterface::setboard() {
     // Step 1. The position: the rest of the line, the move counters as unused operations.
+    // A game is being set up: the engine's clock may be running from here on.
+    bookWorkAllowed = false;
     TestPosition position("", "", "");
     position.readEpd(*in);
 
@@ -222,7 +224,6 @@ void XBoardInterface::setboard() {
     history.clear();
     positionRefused = false;
     bookFollowsGame = false;
-    bookWorkAllowed = false;
 }
 
 SmartPointer<Move> XBoardInterface::readLegalMove(const std::string& text) {

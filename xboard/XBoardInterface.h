@@ -86,7 +86,7 @@ public:
     void learn();
 
 private:
-    void openWithStandardInput();
+    void startUp();
     // Runs the alarm work and waits for the next command on standard input.
     void waitForCommand();
     // A game to play on: there is one, and no refused position stands in its place.
