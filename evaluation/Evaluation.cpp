@@ -1,6 +1,5 @@
 #include "evaluation/Evaluation.h"
 
-#include <bitset>
 #include <cmath>
 #include <cstdint>
 #include <iostream>
@@ -99,9 +98,11 @@ Evaluation::Score Evaluation::countMaterial() const {
     const Piece* const* pieces = letterPieces();
     Score material = 0.0f;
     for (int n = 0; n < 12; ++n) {
-        const std::uint64_t squares = board.letterSet(n).bits();
+        std::uint64_t squares = board.letterSet(n).bits();
         if (!squares) continue;
-        const Score value = pieceValue(pieces[n]) * static_cast<Score>(std::bitset<64>(squares).count());
+        int count = 0;
+        for (; squares; squares &= squares - 1) ++count;
+        const Score value = pieceValue(pieces[n]) * static_cast<Score>(count);
         if (pieces[n]->color() == side)
             material += value;
         else

@@ -31,7 +31,7 @@ char promotionLetter(const Move& move) {
 }  // namespace
 
 HistoryAlphaBeta::HistoryAlphaBeta(Game& game, InputPoller* poller)
-    : HashedAlphaBeta(game, poller), mHistory(64, std::vector<long>(64, 0)) {
+    : HashedAlphaBeta(game, poller), mHistory(64, std::vector<long>(64, 0)), mOrderKeys(256) {
     mGenerated.reserve(256);
 }
 
@@ -52,30 +52,13 @@ void HistoryAlphaBeta::betaCutoff(int depth, SmartPointer<Move> move, Score scor
     value = saturatedAdd(value, depth);
 }
 
-namespace {
-
-// A move's place under moveOrderLess as two numbers compared in turn: captures (by value
-// difference) before quiet moves (by falling history), then origin, destination and
-// promotion letter. Worked out once per move instead of at every comparison.
-struct OrderKey {
-    std::uint64_t rank;
-    std::uint32_t tieBreak;
-    int index;
-
-    bool operator<(const OrderKey& other) const {
-        if (rank != other.rank) return rank < other.rank;
-        return tieBreak < other.tieBreak;
-    }
-};
-
-}  // namespace
-
 bool HistoryAlphaBeta::generateMoves(MoveList& moves) {
     mGenerated.clear();
     mGame->generateMoves(mGenerated, false);
     const Board& board = mGame->board();
     const int count = static_cast<int>(mGenerated.size());
-    OrderKey keys[256];
+    std::vector<OrderKey>& keys = mOrderKeys;
+    if (keys.size() < mGenerated.size()) keys.resize(mGenerated.size());
     for (int i = 0; i < count; ++i) {
         const Move& move = *mGenerated[i];
         const Piece* victim = board.at(move.destination());
@@ -95,7 +78,7 @@ bool HistoryAlphaBeta::generateMoves(MoveList& moves) {
         keys[i].index = i;
     }
     // Every key differs, so the order is fully fixed whatever the sort does with equal ones.
-    std::sort(keys, keys + count);
+    std::sort(keys.begin(), keys.begin() + count);
     for (int i = 0; i < count; ++i) moves.push_back(std::move(mGenerated[keys[i].index]));
     mGenerated.clear();
     return false;

@@ -1,6 +1,7 @@
 #ifndef ORVEX_HISTORYALPHABETA_H
 #define ORVEX_HISTORYALPHABETA_H
 
+#include <cstdint>
 #include <vector>
 
 #include "search/HashedAlphaBeta.h"
@@ -30,8 +31,23 @@ protected:
     std::vector<std::vector<long>> mHistory;
 
 private:
-    // The moves as generated, before they are put in order.
+    // A move's place under moveOrderLess as two numbers compared in turn: captures (by
+    // value difference) before quiet moves (by falling history), then origin, destination
+    // and promotion letter. Worked out once per move instead of at every comparison.
+    struct OrderKey {
+        std::uint64_t rank;
+        std::uint32_t tieBreak;
+        int index;
+
+        bool operator<(const OrderKey& other) const {
+            if (rank != other.rank) return rank < other.rank;
+            return tieBreak < other.tieBreak;
+        }
+    };
+
+    // The moves as generated, before they are put in order, and their keys.
     MoveList mGenerated;
+    std::vector<OrderKey> mOrderKeys;
 };
 
 }  // namespace Orvex

@@ -118,14 +118,15 @@ public:
     }
 
 private:
-    // Every piece on the board at most once.
-    Attacker mAttackers[32];
+    // Every square seen from the target at most once.
+    Attacker mAttackers[64];
     int mSize = 0;
 };
 
 }  // namespace
 
-QuiescenceSearch::QuiescenceSearch(Game& game, Evaluation* evaluation) : AlphaBeta(game), eval(evaluation) {}
+QuiescenceSearch::QuiescenceSearch(Game& game, Evaluation* evaluation)
+    : AlphaBeta(game), eval(evaluation), mRanks(256) {}
 
 QuiescenceSearch::~QuiescenceSearch() = default;
 
@@ -206,8 +207,9 @@ Evaluation::Score QuiescenceSearch::searchCaptures(int depth, Score alpha, Score
 bool QuiescenceSearch::generateMoves(MoveList& moves) {
     mGame->generateMoves(moves, true);
     // Stable insertion sort: equal captures keep their generation order.
-    int ranks[256];
     const int count = static_cast<int>(moves.size());
+    std::vector<int>& ranks = mRanks;
+    if (ranks.size() < moves.size()) ranks.resize(moves.size());
     for (int i = 0; i < count; ++i) {
         const int rank = captureRank(*moves[i]);
         SmartPointer<Move> move = std::move(moves[i]);
@@ -261,7 +263,7 @@ bool QuiescenceSearch::staticExchange(const Square& target, Score attackerValue,
     // Steps 3 and 4. The values taken, cheapest attacker first, sides in turn; the next
     // piece behind the one that captured joins its side when it moves that way (beyond a
     // knight on its jump, the square one more jump on).
-    Score values[33];
+    Score values[65];
     int count = 0;
     values[count++] = attackerValue;
     int current = 0;

@@ -1,6 +1,8 @@
 #ifndef ORVEX_QUIESCENCESEARCH_H
 #define ORVEX_QUIESCENCESEARCH_H
 
+#include <vector>
+
 #include "search/AlphaBeta.h"
 
 namespace Orvex {
@@ -38,6 +40,8 @@ private:
     int captureRank(const Move& move) const;
 
     Evaluation* eval;
+    // The capture ranks of the list being put in order.
+    std::vector<int> mRanks;
 };
 
 }  // namespace Orvex
