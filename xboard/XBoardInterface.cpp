@@ -368,8 +368,8 @@ void XBoardInterface::think() {
 }
 
 void XBoardInterface::sendMove(SmartPointer<Move> move) {
-    // A search ends without a move only where there is none to make; the result is claimed
-    // instead of a move.
+    // No move to send: the result where the side to move has none, else resignation;
+    // never a bare "move" line. (A search ends without a move only where there is none.)
     if (!move.get()) {
         badPositionCount = 0;
         if (game->isStalemate())

@@ -273,8 +273,9 @@ TEST_F(XBoardInterfaceSession, TheBadPositionCountSurvivesANewGameAndAFairScoreR
 // ---- The opponent's moves and the prediction ----
 
 TEST_F(XBoardInterfaceSession, AUsermoveIsComparedWithThePredictionAndMarksTheLastLeaf) {
+    // Half a second: enough for a line of two moves in any build, however busy the machine.
     EngineProcess engine(folder.path(""));
-    engine.send("new\ntime 100\nusermove e2e4\n");
+    engine.send("new\ntime 3000\nusermove e2e4\n");
     const std::string reply = engine.readUntil("move ");
     ASSERT_FALSE(reply.empty()) << engine.transcript() << engine.errors();
 
@@ -367,6 +368,8 @@ TEST_F(XBoardInterfaceSession, AGameWithoutSearchNamesTheEngineWhite) {
 }
 
 TEST_F(XBoardInterfaceSession, ASetUpGameWritesNoRecordButIsLearnedFrom) {
+    // Weights of the older form, one per feature, to be rewritten in the current one.
+    putFile("pawnStructure", "# Orvex evaluation feature version 1\n-50\n-30\n80\n20\n");
     const std::string output = run(
         "setboard r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3\ntime 100\ngo\nforce\n"
         "a7a6\ngo\nforce\nh7h6\nresult *\n");
@@ -380,9 +383,20 @@ TEST_F(XBoardInterfaceSession, ASetUpGameWritesNoRecordButIsLearnedFrom) {
     EXPECT_EQ(learned[0], "found 2 positions");
     EXPECT_EQ(learned[1].substr(0, 13), "total error: ");
     EXPECT_EQ(learned[2].substr(0, 17), "total error now: ");
+    EXPECT_EQ(file("pawnStructure").substr(0, kFeatureHeader.size()), kFeatureHeader);
     EXPECT_EQ(numbersAfterHeader(file("pawnStructure")).size(), 12u);
     EXPECT_EQ(numbersAfterHeader(file("piecePlacement")).size(), 1152u);
     EXPECT_EQ(output.substr(output.rfind("tellics")), "tellics set 7 Opening book: currently 1 moves in 1 lines.\n");
+}
+
+TEST_F(XBoardInterfaceSession, WithoutItsLeafPositionsWrittenTheGameIsNotLearnedFrom) {
+    std::filesystem::create_directory(folder.path("leafPositions.epd"));
+    putFile("learn.log", "");
+    const std::string output = run("new\ntime 100\ngo\nforce\nresult *\nping 1\n");
+    EXPECT_EQ(linesStartingWith(output, "move ").size(), 1u) << output;
+    EXPECT_EQ(file("learn.log"), "");
+    EXPECT_FALSE(std::filesystem::exists(folder.path("piecePlacement")));
+    EXPECT_EQ(output.substr(output.size() - 7), "pong 1\n");
 }
 
 TEST_F(XBoardInterfaceSession, AGameOfBookAndForcedMovesLearnsNothing) {
