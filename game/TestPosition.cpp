@@ -1,11 +1,12 @@
 #include "game/TestPosition.h"
 
-#include <istream>
-#include <ostream>
+#include <iostream>
 #include <sstream>
 
 #include "board/Move.h"
 #include "game/Game.h"
+#include "game/SanNotation.h"
+#include "search/HashedAlphaBeta.h"
 
 namespace Orvex {
 
@@ -71,6 +72,48 @@ bool TestPosition::setUp(Game& game) const {
     std::string text = mPlacement;
     if (!mSideToMove.empty()) text += ' ' + mSideToMove + ' ' + mCastling + ' ' + mEnPassant;
     return game.setPosition(text);
+}
+
+bool TestPosition::setUpOrReport(Game& game) const {
+    if (setUp(game)) return true;
+    std::cerr << "refused position " << mId << ": ";
+    writeEpd(std::cerr);
+    return false;
+}
+
+bool TestPosition::solve(int depth, HashedAlphaBeta& search) {
+    mSolution = SmartPointer<Move>();
+    mSolutionText.clear();
+    // Step 1. The game lives only for this call; the search is given a new one next time.
+    Game game;
+    if (!setUpOrReport(game)) return false;
+    // Steps 2 to 4.
+    search.setGame(game);
+    search.search(depth);
+    mSolution = search.getBestMove();
+    std::ostringstream line;
+    search.printTableVariation(line, 1);
+    mSolutionText = line.str();
+    // Step 5.
+    return isTargetMove(mSolution, game);
+}
+
+// A "bm" operand may name several moves; any of them counts.
+bool TestPosition::isTargetMove(const SmartPointer<Move>& move, Game& game) const {
+    if (!move.get()) return false;
+    const std::string san = SanNotation(move, game).toString();
+    std::istringstream targets(mTargetMove);
+    std::string target;
+    while (targets >> target)
+        if (target == san || move->matchesCoordinates(target)) return true;
+    return false;
+}
+
+void TestPosition::print() const {
+    std::cout << std::endl
+              << "--------------------------------------" << std::endl
+              << mId << std::endl
+              << "Target move: " << mTargetMove << std::endl;
 }
 
 }  // namespace Orvex

@@ -11,6 +11,7 @@
 namespace Orvex {
 
 class Game;
+class HashedAlphaBeta;
 class Move;
 
 // One position as an EPD record: placement, side, castling and en passant fields as text,
@@ -46,6 +47,18 @@ public:
     // text (a three-word line has the placement alone, perhaps with "/w" or "/b"). False,
     // with the game unchanged, when the game refuses the text.
     bool setUp(Game& game) const;
+
+    // Searches the position to the depth on a game of its own and keeps the move found and
+    // the table's line after it; true when that move is a target move. A position the game
+    // refuses is reported on the error stream and not searched.
+    bool solve(int depth, HashedAlphaBeta& search);
+    // Whether the move, in the game's current position, is one of the target moves: each
+    // word of the target text in SAN or in coordinates. False for an empty handle.
+    bool isTargetMove(const SmartPointer<Move>& move, Game& game) const;
+    // Sets the game up as setUp does; a refused position is named on the error stream.
+    bool setUpOrReport(Game& game) const;
+    // The position's header on standard output: a line of dashes, identifier, target move.
+    void print() const;
 
     std::string placement() const { return mPlacement; }
     std::string sideToMove() const { return mSideToMove; }

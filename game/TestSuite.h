@@ -19,6 +19,16 @@ public:
     // Raises std::out_of_range outside 0 to numberOfPositions() - 1.
     const TestPosition& position(int index) const;
 
+    // The runners search every position, tell on standard output whether the target move
+    // was found, and write report pages and the summary page into the working folder.
+    // Every position to the depth, with one hashed search and the positional evaluation.
+    void run(int depth);
+    // Every position with a fresh history search for that many seconds, with node counts
+    // and branching factors; the positions missed go to "missed.fen".
+    void runWithStatistics(int seconds);
+    // Rewrites "suite.html": positions finished, nodes, positions solved, processor seconds.
+    void writeSummary(int finished, long long nodes, int solved, double seconds);
+
 private:
     std::vector<TestPosition> mPositions;
 };

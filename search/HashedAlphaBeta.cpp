@@ -220,11 +220,14 @@ void HashedAlphaBeta::timedSearch(std::ostream& out, double seconds) {
     CpuTimer cpuTimer;
     RealTimer realTimer;
     mStop = false;
+    mIterationNodes.clear();
     // Step 3. One thinking line per iteration: depth, score in tenths, centiseconds, line.
     int depth = 1;
     bool mateRun = false;
     for (;;) {
+        const long nodesBefore = getNodes();
         searchIteration(depth);
+        mIterationNodes.push_back(getNodes() - nodesBefore);
         const float centiseconds = roundedFigure(static_cast<float>(realTimer.elapsed() * 100));
         const float tenths = roundedFigure(getScore() * 0.1f);
         out << depth << " " << tenths << " " << centiseconds << " ";

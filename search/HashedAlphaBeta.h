@@ -33,6 +33,9 @@ public:
     void timedSearch(double seconds);
     void clearTable() { mTable.clear(); }
     int depthReached() const { return mDepthReached; }
+    // The nodes of each root iteration of the last timed search, depth 1 first; the
+    // thinking lines' searches are not counted.
+    const std::vector<long>& iterationNodes() const { return mIterationNodes; }
 
     // The best line, searched again at every ply, then the capture line; the game and the
     // search's result are as before afterwards.
@@ -65,6 +68,7 @@ protected:
     std::deque<int> mNullMoveDepths;
     bool mNullMoveEnabled;
     int mDepthReached;
+    std::vector<long> mIterationNodes;
 };
 
 }  // namespace Orvex

@@ -8,6 +8,7 @@
 #include "board/Move.h"
 #include "game/Game.h"
 #include "game/TestPosition.h"
+#include "search/HashedAlphaBeta.h"
 #include "support/Positions.h"
 
 namespace Orvex::Testing {
@@ -247,6 +248,88 @@ TEST(TestPositionTest, CopiesKeepFieldsAndOperations) {
     copy.writeEpd(written);
     EXPECT_EQ(std::string(kFields) + " bm Nd5; id \"x\";\n", written.str());
     EXPECT_EQ("Nd5", copy.targetMove());
+}
+
+// A position read from one EPD line.
+TestPosition epdPosition(const std::string& line) {
+    TestPosition position("", "", "");
+    std::istringstream in(line + "\n");
+    position.readEpd(in);
+    return position;
+}
+
+struct TargetCase {
+    const char* target;
+    bool found;
+};
+
+TEST(TestPositionTest, SolveJudgesEveryWordOfTheTargetInSanOrCoordinates) {
+    // Rd8# is the only mate; SAN counts only in exactly the written form.
+    const std::vector<TargetCase> cases = {
+        {"Rd8#", true},      {"d1d8", true},       {"d1-d8", true},      {"Rd8", false},
+        {"Qe2 Rd8#", true},  {"Rd8# Qe2", true},   {"Re1 d1d8", true},   {"Re1", false},
+        {"Re1 Kh1", false},  {"d1e1 Rd8+", false}, {"", false},
+    };
+    Game start;
+    HashedAlphaBeta search(start, nullptr);
+    for (const TargetCase& c : cases) {
+        SCOPED_TRACE(c.target);
+        TestPosition position("6k1/5ppp/8/8/8/8/5PPP/3R2K1/w", c.target, "mate");
+        EXPECT_EQ(c.found, position.solve(2, search));
+        ASSERT_NE(nullptr, position.solution());
+        EXPECT_EQ("d1d8", coordinateText(*position.solution()));
+        EXPECT_GT(search.getScore(), 30000);
+        ASSERT_FALSE(position.solutionText().empty());
+        EXPECT_EQ('\n', position.solutionText().back());
+    }
+}
+
+TEST(TestPositionTest, SolveSetsUpSideCastlingAndEnPassantFromTheRecord) {
+    Game start;
+    HashedAlphaBeta search(start, nullptr);
+    // Black mates in one; with White to move the answer would be another move.
+    TestPosition black = epdPosition("3r2k1/5ppp/8/8/8/8/5PPP/6K1 b - - bm Rd1#; id \"black\";");
+    EXPECT_TRUE(black.solve(2, search));
+    // The pawn that has just stepped to d4 gives check; taking it en passant is the only move.
+    TestPosition enPassant = epdPosition("8/8/3ppp2/3pkp2/3Ppp2/2P5/8/K7 b - d3 bm exd3; id \"ep\";");
+    EXPECT_TRUE(enPassant.solve(2, search));
+    // Castling long mates; without the right it is not a move at all.
+    TestPosition castling = epdPosition("8/8/8/8/8/8/R7/R3K2k w Q - bm O-O-O#; id \"castling\";");
+    EXPECT_TRUE(castling.solve(2, search));
+    TestPosition noCastling = epdPosition("8/8/8/8/8/8/R7/R3K2k w - - bm O-O-O#; id \"no castling\";");
+    EXPECT_FALSE(noCastling.solve(2, search));
+}
+
+TEST(TestPositionTest, RefusedPositionIsNamedAndNotSearched) {
+    Game start;
+    HashedAlphaBeta search(start, nullptr);
+    TestPosition found("6k1/5ppp/8/8/8/8/5PPP/3R2K1/w", "Rd8#", "mate");
+    ASSERT_TRUE(found.solve(2, search));
+    const long nodes = search.getNodes();
+    // Black to move while White stands in check.
+    TestPosition refused = epdPosition("4k3/8/8/8/8/8/8/r3K3 b - - bm Ra2; id \"x\";");
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(refused.solve(2, search));
+    EXPECT_EQ("refused position \"x\": 4k3/8/8/8/8/8/8/r3K3 b - - bm Ra2; id \"x\";\n",
+              testing::internal::GetCapturedStderr());
+    EXPECT_EQ(nullptr, refused.solution());
+    EXPECT_EQ("", refused.solutionText());
+    EXPECT_EQ(nodes, search.getNodes());
+}
+
+TEST(TestPositionTest, IsTargetMoveWithoutAMoveIsFalse) {
+    Game game;
+    TestPosition position("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR", "e4 e2e4", "start");
+    EXPECT_FALSE(position.isTargetMove(SmartPointer<Move>(), game));
+    EXPECT_TRUE(position.isTargetMove(findMove(game, "e2e4"), game));
+    EXPECT_FALSE(position.isTargetMove(findMove(game, "d2d4"), game));
+}
+
+TEST(TestPositionTest, PrintWritesTheHeader) {
+    testing::internal::CaptureStdout();
+    TestPosition("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR", "Nf3", "t1").print();
+    EXPECT_EQ("\n--------------------------------------\nt1\nTarget move: Nf3\n",
+              testing::internal::GetCapturedStdout());
 }
 
 }  // namespace

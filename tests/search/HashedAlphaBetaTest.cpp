@@ -412,6 +412,33 @@ TEST(HashedAlphaBeta, TimedSearchWritesItsLines) {
     EXPECT_EQ(text(search.getBestMove()), "d5f6");
 }
 
+TEST(HashedAlphaBeta, TimedSearchRecordsTheNodesOfEachIteration) {
+    std::srand(1);
+    Game game;
+    setUp(game, kMateInTwo);
+    HistoryAlphaBeta search(game, nullptr);
+    std::ostringstream out;
+    search.timedSearch(out, 1000);
+    // The same iterations and thinking lines over the same hash codes, counted one by one.
+    std::srand(1);
+    Game again;
+    setUp(again, kMateInTwo);
+    HistoryAlphaBeta counted(again, nullptr);
+    std::vector<long> expected;
+    for (int depth = 1; depth <= 3; ++depth) {
+        const long before = counted.getNodes();
+        counted.searchIteration(depth);
+        expected.push_back(counted.getNodes() - before);
+        std::ostringstream line;
+        counted.printPrincipalVariation(depth, line);
+    }
+    EXPECT_EQ(search.iterationNodes(), expected);
+    EXPECT_EQ(search.getNodes(), counted.getNodes());
+    // The next timed search starts its own record.
+    search.timedSearch(out, 0);
+    EXPECT_EQ(search.iterationNodes().size(), 1u);
+}
+
 TEST(HashedAlphaBeta, TimedSearchRunsOneIterationWithoutTime) {
     // Three pawns down: a tenth of the score rounds to -0, written with its sign.
     Game game;
