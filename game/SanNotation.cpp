@@ -18,18 +18,7 @@ char rankDigit(const Square& square) { return static_cast<char>('1' + square.ran
 }  // namespace
 
 SanNotation::SanNotation(const SmartPointer<Move>& move, Game& game)
-    : _move(move),
-      mGame(&game),
-      mNeedsFile(false),
-      mNeedsRank(false),
-      mPromotion(false),
-      mPromotionLetter(0),
-      mCastling(false),
-      mLongCastling(false),
-      mValid(false),
-      mFlagsDone(false),
-      mCheck(false),
-      mMate(false) {
+    : _move(move), mGame(&game) {
     if (!_move->isLegal(game)) {
         std::cerr << std::endl;
         game.board().print(std::cerr);
@@ -41,18 +30,7 @@ SanNotation::SanNotation(const SmartPointer<Move>& move, Game& game)
 }
 
 SanNotation::SanNotation(const std::string& text, Game& game)
-    : mText(text),
-      mGame(&game),
-      mNeedsFile(false),
-      mNeedsRank(false),
-      mPromotion(false),
-      mPromotionLetter(0),
-      mCastling(false),
-      mLongCastling(false),
-      mValid(false),
-      mFlagsDone(false),
-      mCheck(false),
-      mMate(false) {
+    : mText(text), mGame(&game) {
     parse();
 }
 

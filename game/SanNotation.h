@@ -49,16 +49,16 @@ private:
     SmartPointer<Move> _move;
     std::string mText;
     Game* mGame;
-    bool mNeedsFile;
-    bool mNeedsRank;
-    bool mPromotion;
-    char mPromotionLetter;
-    bool mCastling;
-    bool mLongCastling;
-    bool mValid;
-    bool mFlagsDone;
-    bool mCheck;
-    bool mMate;
+    bool mNeedsFile = false;
+    bool mNeedsRank = false;
+    bool mPromotion = false;
+    char mPromotionLetter = 0;
+    bool mCastling = false;
+    bool mLongCastling = false;
+    bool mValid = false;
+    bool mFlagsDone = false;
+    bool mCheck = false;
+    bool mMate = false;
     std::string mPrefix;
 };
 

@@ -3,24 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "support/FeatureAnnouncement.h"
 #include "support/ScriptedXBoard.h"
 
 namespace Orvex::Testing {
 namespace {
-
-const std::string kFullAnnouncement =
-    "feature done=0\n"
-    "feature variants=\"normal\"\n"
-    "feature analyze=0\n"
-    "feature colors=0\n"
-    "feature ics=1\n"
-    "feature name=1\n"
-    "feature ping=1\n"
-    "feature setboard=1\n"
-    "feature sigint=0\n"
-    "feature sigterm=0\n"
-    "feature usermove=1\n"
-    "feature done=1\n";
 
 // What the script writes once the whole of it has run.
 std::string outputOf(const std::string& script) {
@@ -34,7 +21,7 @@ std::string outputOf(const std::string& script) {
 TEST(XBoardBaseFeatures, Protover2AnnouncesUnsettledFeaturesInKeyOrder) {
     ScriptedXBoard xboard("protover 2\n");
     xboard.run();
-    EXPECT_EQ(xboard.written(), kFullAnnouncement);
+    EXPECT_EQ(xboard.written(), kFeatureAnnouncement);
     EXPECT_EQ(xboard.getProtocolVersion(), 2);
 }
 
@@ -44,7 +31,7 @@ TEST(XBoardBaseFeatures, AcceptedFeaturesAreNotAnnouncedAgainButRejectedOnesAre)
         "accepted usermove\naccepted ping\nrejected setboard\n"
         "protover 2\n");
     xboard.run();
-    EXPECT_EQ(xboard.written(), kFullAnnouncement +
+    EXPECT_EQ(xboard.written(), kFeatureAnnouncement +
                                     "feature done=0\n"
                                     "feature variants=\"normal\"\n"
                                     "feature analyze=0\n"
@@ -63,7 +50,7 @@ TEST(XBoardBaseFeatures, AcceptedFeaturesAreNotAnnouncedAgainButRejectedOnesAre)
 TEST(XBoardBaseFeatures, ProtocolVersionOneAnnouncesNothing) {
     ScriptedXBoard xboard("protover 3\nprotover 1\n");
     xboard.run();
-    EXPECT_EQ(xboard.written(), kFullAnnouncement);
+    EXPECT_EQ(xboard.written(), kFeatureAnnouncement);
     EXPECT_EQ(xboard.getProtocolVersion(), 1);
 }
 
@@ -103,7 +90,7 @@ TEST(XBoardBaseFeatures, AcceptingTakesTheWantedValue) {
 
 TEST(XBoardBaseFeatures, UnknownFeatureNamesChangeAndWriteNothing) {
     EXPECT_EQ(outputOf("accepted done\nrejected done\naccepted nonsense\nprotover 2\n"),
-              kFullAnnouncement);
+              kFeatureAnnouncement);
 }
 
 // ---- The command loop ----

@@ -10,24 +10,11 @@
 
 #include "game/GameRecord.h"
 #include "support/EngineSession.h"
+#include "support/FeatureAnnouncement.h"
 #include "support/FeatureFiles.h"
 
 namespace Orvex::Testing {
 namespace {
-
-const std::string kAnnouncement =
-    "feature done=0\n"
-    "feature variants=\"normal\"\n"
-    "feature analyze=0\n"
-    "feature colors=0\n"
-    "feature ics=1\n"
-    "feature name=1\n"
-    "feature ping=1\n"
-    "feature setboard=1\n"
-    "feature sigint=0\n"
-    "feature sigterm=0\n"
-    "feature usermove=1\n"
-    "feature done=1\n";
 
 // What an interface sends first, with every feature accepted.
 const std::string kHandshake =
@@ -39,7 +26,7 @@ using XBoardInterfaceSession = EngineSession;
 // ---- Start, handshake, end ----
 
 TEST_F(XBoardInterfaceSession, HandshakeAnnouncesTheFeaturesAndQuitEndsCleanly) {
-    EXPECT_EQ(run(kHandshake + "ping 3\nquit\nping 4\n"), kAnnouncement + "pong 3\n");
+    EXPECT_EQ(run(kHandshake + "ping 3\nquit\nping 4\n"), kFeatureAnnouncement + "pong 3\n");
     EXPECT_EQ(status, 0);
     EXPECT_EQ(errors, "");
     // A quick start and quit leaves the log and nothing else.
