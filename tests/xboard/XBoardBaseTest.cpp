@@ -282,29 +282,6 @@ TEST(XBoardBaseState, ResetRestoresDefaultsAndKeepsSessionSettings) {
 
 // ---- "level" with a base time in minutes and seconds ----
 
-TEST(XBoardBaseLevel, BaseTimeMayBeMinutesAndSeconds) {
-    struct Case {
-        std::string script;
-        int movesPerSession;
-        int baseTime;
-        int increment;
-    };
-    const Case cases[] = {
-        {"level 40 0:30 0", 40, 30, 0},
-        {"level 40 5 0", 40, 300, 0},
-        {"level 0 1:05 2", 0, 65, 2},
-        {"level 40\n0:30\n0", 40, 30, 0},
-    };
-    for (const Case& c : cases) {
-        ScriptedXBoard xboard(c.script + "\nping 1\n");
-        xboard.run();
-        EXPECT_EQ(xboard.written(), "pong 1\n") << c.script;
-        EXPECT_EQ(xboard.movesPerSession(), c.movesPerSession) << c.script;
-        EXPECT_EQ(xboard.getBaseTime(), c.baseTime) << c.script;
-        EXPECT_EQ(xboard.getIncrement(), c.increment) << c.script;
-    }
-}
-
 TEST(XBoardBaseLevel, TheIncrementMayBeADecimal) {
     ScriptedXBoard xboard("level 0 0:30 0.3\nping 1\n");
     xboard.run();
@@ -324,7 +301,9 @@ TEST(XBoardBaseLevel, AMalformedBaseTimeIsABadNumber) {
     }
 }
 
-TEST(XBoardBaseLevel, AbsurdNumbersStayWithinTheClock) {
+// Minutes or minutes and seconds, numbers across line ends, and absurd numbers kept within
+// the clock.
+TEST(XBoardBaseLevel, ReadsEveryFormOfItsNumbers) {
     struct Case {
         std::string script;
         int movesPerSession;
@@ -333,6 +312,10 @@ TEST(XBoardBaseLevel, AbsurdNumbersStayWithinTheClock) {
     };
     const int most = XBoard::TimeControl::maxSeconds;
     const Case cases[] = {
+        {"level 40 0:30 0", 40, 30, 0},
+        {"level 40 5 0", 40, 300, 0},
+        {"level 0 1:05 2", 0, 65, 2},
+        {"level 40\n0:30\n0", 40, 30, 0},
         {"level 40 99999999 0", 40, most, 0},
         {"level 40 99999999:59 0", 40, most, 0},
         {"level 40 100000000 0", 40, most, 0},
