@@ -25,6 +25,6 @@ namespace Orvex {
 // Always active: the engine relies on these checks in every build.
 #define ORVEX_ASSERT(expression)                                                          \
     ((expression) ? static_cast<void>(0)                                                  \
-                  : ::Orvex::assertionFailed(#expression, __FILE__, __LINE__, __func__))
+                  : ::Orvex::assertionFailed(#expression, __FILE__, __LINE__, __PRETTY_FUNCTION__))
 
 #endif

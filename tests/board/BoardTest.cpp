@@ -184,7 +184,7 @@ TEST(Board, ClearAndReadReplaceTheContents) {
 TEST(BoardDeathTest, PutOfTheNullPiece) {
     Board board;
     const Piece* empty = board.at(squareAt("a1"));
-    EXPECT_DEATH(board.put(empty, squareAt("a1")), "Board:[0-9]+: put: Assertion `! p->isNull\\(\\)' failed\\.");
+    EXPECT_DEATH(board.put(empty, squareAt("a1")), "Board:[0-9]+: void Orvex::Board::put\\(const Orvex::Piece\\*, const Orvex::Square&\\): Assertion `! p->isNull\\(\\)' failed\\.");
 }
 
 TEST(Board, ReadsWhiteSpaceOnlyBeforeThePlacement) {

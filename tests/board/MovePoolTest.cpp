@@ -134,13 +134,13 @@ TEST(MovePool, StatisticsTexts) {
 
 TEST(MovePoolDeathTest, WrongBlockSizes) {
     EXPECT_DEATH(CapturingMove::operator new(sizeof(CapturingMove) + 1),
-                 "CapturingMove:[0-9]+: operator new: Assertion `s == sizeof\\(CapturingMove\\)' failed\\.");
+                 "CapturingMove:[0-9]+: static void\\* Orvex::CapturingMove::operator new\\(std::size_t\\): Assertion `s == sizeof\\(CapturingMove\\)' failed\\.");
     EXPECT_DEATH(
         {
             void* block = SimpleMove::operator new(sizeof(SimpleMove));
             SimpleMove::operator delete(block, sizeof(SimpleMove) + 1);
         },
-        "SimpleMove:[0-9]+: operator delete: Assertion `s == sizeof\\(SimpleMove\\)' failed\\.");
+        "SimpleMove:[0-9]+: static void Orvex::SimpleMove::operator delete\\(void\\*, std::size_t\\): Assertion `s == sizeof\\(SimpleMove\\)' failed\\.");
 }
 
 }  // namespace

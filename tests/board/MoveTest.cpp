@@ -482,7 +482,7 @@ TEST(MoveDeathTest, SimpleMoveOntoAnOccupiedSquare) {
     read(board, "4k3/8/8/8/8/8/4P3/4K3");
     SmartPointer<Move> move = SimpleMove::create(sq("e1"), sq("e2"));
     EXPECT_DEATH(move->makeOn(board),
-                 "SimpleMove:[0-9]+: makeOn: Assertion `b\\.at\\(destination\\(\\)\\)->isNull\\(\\)' failed\\.");
+                 "SimpleMove:[0-9]+: virtual void Orvex::SimpleMove::makeOn\\(Orvex::Board&\\): Assertion `b\\.at\\(destination\\(\\)\\)->isNull\\(\\)' failed\\.");
 }
 
 TEST(MoveDeathTest, CaptureTakenBackWithoutAVictim) {
@@ -490,7 +490,7 @@ TEST(MoveDeathTest, CaptureTakenBackWithoutAVictim) {
     read(board, "4k3/8/8/3p4/4P3/8/8/4K3");
     SmartPointer<Move> move(new CapturingMove(sq("e4"), sq("d5")));
     EXPECT_DEATH(move->takeBackOn(board),
-                 "CapturingMove:[0-9]+: takeBackOn: Assertion `.*! capture\\(\\)->isNull\\(\\)' failed\\.");
+                 "CapturingMove:[0-9]+: virtual void Orvex::CapturingMove::takeBackOn\\(Orvex::Board&\\): Assertion `.*! capture\\(\\)->isNull\\(\\)' failed\\.");
     // Taken back once already.
     move->makeOn(board);
     move->takeBackOn(board);

@@ -69,7 +69,7 @@ TEST(GameBroadcasterDeathTest, RemovingAnObserverThatIsNotRegistered) {
     broadcaster.addObserver(observer);
     broadcaster.removeObserver(observer);
     EXPECT_DEATH(broadcaster.removeObserver(observer),
-                 "GameBroadcaster:[0-9]+: removeObserver: Assertion `it != mObservers\\.end\\(\\)' failed\\.");
+                 "GameBroadcaster:[0-9]+: virtual void Orvex::GameBroadcaster::removeObserver\\(Orvex::GameObserver&\\): Assertion `it != mObservers\\.end\\(\\)' failed\\.");
 }
 
 }  // namespace

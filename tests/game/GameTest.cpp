@@ -154,7 +154,7 @@ TEST(Game, FindKingAssertsThatTheKingIsThere) {
             game.board().remove(square("e1"));
             game.findKing(white);
         },
-        "CheckSentry:[0-9]+: findKing: Assertion `observedGame->board\\(\\).at\\(whiteKing\\)->isKing\\(\\)' "
+        "CheckSentry:[0-9]+: Orvex::Square Orvex::CheckSentry::findKing\\(const Orvex::Representation::Color\\*\\) const: Assertion `observedGame->board\\(\\).at\\(whiteKing\\)->isKing\\(\\)' "
         "failed\\.");
 }
 
@@ -646,13 +646,13 @@ TEST(Game, RemovingAnUnknownObserverIsAnAssertion) {
             CountingObserver stranger;
             game.removeObserver(stranger);
         },
-        "Game:[0-9]+: removeObserver: Assertion `it != mObservers.end\\(\\)' failed\\.");
+        "Game:[0-9]+: virtual void Orvex::Game::removeObserver\\(Orvex::GameObserver&\\): Assertion `it != mObservers.end\\(\\)' failed\\.");
     EXPECT_DEATH(
         {
             ProbingObserver stranger(log, "late", true);
             game.removeObserver(stranger);
         },
-        "Game:[0-9]+: removeObserver: Assertion `it != mLateObservers.end\\(\\)' failed\\.");
+        "Game:[0-9]+: virtual void Orvex::Game::removeObserver\\(Orvex::GameObserver&\\): Assertion `it != mLateObservers.end\\(\\)' failed\\.");
 }
 
 TEST(Game, DestroyedGameLetsGoOfItsObservers) {

@@ -235,7 +235,8 @@ TEST(HashTable, HashCodeOfAnEmptySquareIsAnAssertion) {
     HashTable table(14);
     table.attach(game);
     EXPECT_DEATH(table.hashCode(game.board().at(square("e4")), square("e4")),
-                 "HashTable:[0-9]+: hashCode: Assertion `!piece->isNull\\(\\)' failed\\.");
+                 "HashTable:[0-9]+: const Orvex::HashCode& Orvex::HashTable::hashCode\\(const Orvex::Piece\\*, "
+                 "const Orvex::Square&\\) const: Assertion `!piece->isNull\\(\\)' failed\\.");
 }
 
 TEST(HashTable, StackHoldsAtMost9999Codes) {
@@ -251,7 +252,9 @@ TEST(HashTable, StackHoldsAtMost9999Codes) {
     // The start code and 9998 moves fill the stack.
     for (int n = 0; n < 9998; ++n) cycle[n % 4]->makeOn(game);
     EXPECT_EQ(game.getEpdString(), "rnbqkb1r/pppppppp/5n2/8/8/5N2/PPPPPPPP/RNBQKB1R w KQkq -");
-    EXPECT_DEATH(cycle[2]->makeOn(game), "HashTable:[0-9]+: basicDoMove: Assertion `codeStack.size\\(\\) < 10000' failed\\.");
+    EXPECT_DEATH(cycle[2]->makeOn(game),
+                 "HashTable:[0-9]+: virtual void Orvex::HashTable::basicDoMove\\(.*\\): "
+                 "Assertion `codeStack.size\\(\\) < 10000' failed\\.");
     for (int n = 9997; n >= 0; --n) cycle[n % 4]->takeBackOn(game);
     EXPECT_EQ(game.getEpdString(), kStartEpd);
 }

@@ -29,6 +29,9 @@ struct PerftCase {
     std::uint64_t reducedNodes;
 };
 
+// Test listings show a row by its name.
+void PrintTo(const PerftCase& c, std::ostream* out) { *out << c.name; }
+
 // Published leaf counts.
 const PerftCase kPerftCases[] = {
     {"start", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -", 5, 4865609, 4, 197281},

@@ -152,7 +152,7 @@ TEST(SanNotationDeathTest, AMoveFromAnEmptySquareStopsTheProgram) {
     Game game;
     setUp(game, kStart);
     EXPECT_DEATH(SanNotation(SimpleMove::create(square("e4"), square("e5")), game),
-                 "e4e5\n.*SanNotation:[0-9]+: SanNotation: Assertion `_move->isLegal\\(game\\)' failed\\.");
+                 "e4e5\n.*SanNotation:[0-9]+: Orvex::SanNotation::SanNotation\\(.*\\): Assertion `_move->isLegal\\(game\\)' failed\\.");
 }
 
 struct RefusedCase {
@@ -335,6 +335,9 @@ struct TreeCase {
     int reducedDepth;
     long reducedMoves;
 };
+
+// Test listings show a row by its name.
+void PrintTo(const TreeCase& c, std::ostream* out) { *out << c.name; }
 
 const TreeCase kTrees[] = {
     {"start", kStart, 3, 20 + 400 + 8902, 3, 20 + 400 + 8902},

@@ -108,7 +108,7 @@ TEST(SmartPointerDeathTest, AssignmentFromAHandleWithoutACount) {
     int deletions = 0;
     Handle source(new Probe(deletions));
     Handle target(std::move(source));
-    EXPECT_DEATH(target = source, "SmartPointer:[0-9]+: operator=: Assertion `other.counter' failed\\.");
+    EXPECT_DEATH(target = source, "SmartPointer:[0-9]+: Orvex::SmartPointer<T>& Orvex::SmartPointer<T>::operator=\\(const Orvex::SmartPointer<T>&\\) \\[with T = .*\\]: Assertion `other.counter' failed\\.");
 }
 
 }  // namespace
