@@ -91,11 +91,22 @@ bool TestPosition::solve(int depth, HashedAlphaBeta& search) {
     search.setGame(game);
     search.search(depth);
     mSolution = search.getBestMove();
-    std::ostringstream line;
-    search.printTableVariation(line, 1);
-    mSolutionText = line.str();
+    mSolutionText = solutionLine(search, game);
     // Step 5.
     return isTargetMove(mSolution, game);
+}
+
+// The root search leaves no table entry for the root itself, so the line starts with the
+// found move and the table takes over after it, numbered as a line from this position.
+std::string TestPosition::solutionLine(HashedAlphaBeta& search, Game& game) const {
+    if (!mSolution.get()) return std::string();
+    std::ostringstream line;
+    const bool whiteMoves = game.sideToMove()->isWhite();
+    line << (whiteMoves ? "1. " : "1... ") << SanNotation(mSolution, game).toString() << ' ';
+    mSolution->makeOn(game);
+    search.printTableVariation(line, whiteMoves ? 1 : 2);
+    mSolution->takeBackOn(game);
+    return line.str();
 }
 
 // A "bm" operand may name several moves; any of them counts.

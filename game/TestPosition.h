@@ -70,6 +70,9 @@ public:
     Move* solution() const { return mSolution.get(); }
 
 private:
+    // The found move in SAN and the table's line after it.
+    std::string solutionLine(HashedAlphaBeta& search, Game& game) const;
+
     SmartPointer<Move> mSolution;
     std::string mId;
     std::string mPlacement;

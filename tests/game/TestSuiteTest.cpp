@@ -202,6 +202,7 @@ TEST(TestSuiteTest, RunEntryShowsBoardTargetSolutionScoreAndNodes) {
     std::smatch match;
     ASSERT_TRUE(std::regex_match(page, match, entry)) << page;
     EXPECT_EQ(solution, match[1].str());
+    EXPECT_EQ("1. Rd8# \n", solution);
 }
 
 TEST(TestSuiteTest, RunWithStatisticsListsMissedAndRefusedPositions) {
