@@ -174,6 +174,45 @@ TEST(TestPositionTest, ThreeWordLinesThroughTheStreamOperators) {
     EXPECT_EQ("", second.sideToMove());
 }
 
+// A position read from one EPD line.
+TestPosition epdPosition(const std::string& line) {
+    TestPosition position("", "", "");
+    std::istringstream in(line + "\n");
+    position.readEpd(in);
+    return position;
+}
+
+// A record's side goes into the placement word; a target of several moves, an identifier
+// with blanks and empty fields stay one word each and read back as they were.
+TEST(TestPositionTest, ThreeWordLinesReadBackAsThePositionWritten) {
+    struct Case {
+        const char* epd;
+        const char* line;
+    };
+    const std::vector<Case> cases = {
+        {"3r2k1/5ppp/8/8/8/8/5PPP/6K1 b - - bm Rd2 Re8; id \"black to move\";",
+         "3r2k1/5ppp/8/8/8/8/5PPP/6K1/b Rd2%20Re8 \"black%20to%20move\"\n"},
+        {"6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - id 100%\tsure;", "6k1/5ppp/8/8/8/8/5PPP/3R2K1/w - 100%25%09sure\n"},
+        {"6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - bm -;", "6k1/5ppp/8/8/8/8/5PPP/3R2K1/w %2D -\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.epd);
+        const TestPosition original = epdPosition(c.epd);
+        std::ostringstream written;
+        written << original;
+        EXPECT_EQ(c.line, written.str());
+        TestPosition back("", "", "");
+        std::istringstream in(written.str());
+        in >> back;
+        EXPECT_EQ(original.placement() + "/" + original.sideToMove(), back.placement());
+        EXPECT_EQ(original.targetMove(), back.targetMove());
+        EXPECT_EQ(original.id(), back.id());
+        Game game;
+        ASSERT_TRUE(back.setUp(game));
+        EXPECT_EQ(original.sideToMove(), game.getEpdString().substr(original.placement().size() + 1, 1));
+    }
+}
+
 // setUp takes every field of the record: the game answers with the same EPD text, with no
 // null move in between that would lose the en passant square.
 TEST(TestPositionTest, SetUpTakesSideCastlingAndEnPassant) {
@@ -250,14 +289,6 @@ TEST(TestPositionTest, CopiesKeepFieldsAndOperations) {
     copy.writeEpd(written);
     EXPECT_EQ(std::string(kFields) + " bm Nd5; id \"x\";\n", written.str());
     EXPECT_EQ("Nd5", copy.targetMove());
-}
-
-// A position read from one EPD line.
-TestPosition epdPosition(const std::string& line) {
-    TestPosition position("", "", "");
-    std::istringstream in(line + "\n");
-    position.readEpd(in);
-    return position;
 }
 
 struct TargetCase {
