@@ -55,9 +55,10 @@ public:
     // after white space the side, castling and en passant fields, as many as are given;
     // what the text does not name is kept from the game. A malformed placement or field,
     // a position without exactly one king of each colour, or one whose side not to move
-    // stands in check is refused: the answer is false and the game stays as it was. A set-up position starts its records afresh,
-    // as a new game does, without castling rights whose king or rook is away and without
-    // an en passant square that no double step can have left.
+    // stands in check is refused: the answer is false and the game stays as it was. A
+    // set-up position starts its records afresh, as a new game does, without castling
+    // rights whose king or rook is away and without an en passant square that no double
+    // step can have left.
     bool setPosition(const std::string& text);
     // Placement, side, castling rights and en passant square: the first four EPD fields.
     std::string getEpdString() const;
