@@ -1,7 +1,6 @@
 #include "game/Game.h"
 
 #include <algorithm>
-#include <cctype>
 #include <iostream>
 #include <sstream>
 #include <stdexcept>
@@ -225,9 +224,54 @@ bool isEnPassantTarget(const Board& board, const Square& square, const Color* si
     return pawn->isPawn() && pawn->color() == side->opponent();
 }
 
-Square parseSquare(const std::string& text) {
-    if (text.size() != 2 || text[0] < 'a' || text[0] > 'h' || text[1] < '1' || text[1] > '8') return Square(8, 8);
-    return Square(text[0] - 'a', text[1] - '1');
+const Color* sideFromLetter(int letter) {
+    if (letter == 'w') return Representation::white;
+    if (letter == 'b') return Representation::black;
+    return nullptr;
+}
+
+// "-" or letters from "KQkq".
+bool isCastlingField(const std::string& field) {
+    if (field == "-") return true;
+    return !field.empty() && field.find_first_not_of("KQkq") == std::string::npos;
+}
+
+// "-" gives no square; otherwise a square on the third or sixth rank.
+bool readEnPassantField(const std::string& field, Square& target) {
+    if (field == "-") {
+        target = Square(8, 8);
+        return true;
+    }
+    if (field.size() != 2 || field[0] < 'a' || field[0] > 'h' || (field[1] != '3' && field[1] != '6')) return false;
+    target = Square(field[0] - 'a', field[1] - '1');
+    return true;
+}
+
+// What the text after the placement sets; each starts as the game has it.
+struct SetUpFields {
+    const Color* side;
+    int rights;
+    Square enPassant;
+};
+
+// Reads the fields after the placement: after a '/' only the side letter, then at most
+// white space; after white space the FEN side, castling and en passant fields, as many
+// as are there, and anything after them. False when a field present is malformed.
+bool readSetUpFields(std::istream& in, SetUpFields& fields) {
+    if (in.peek() == '/') {
+        in.get();
+        fields.side = sideFromLetter(in.get());
+        return fields.side && (in >> std::ws).eof();
+    }
+    std::string field;
+    if (!(in >> field)) return true;
+    fields.side = field.size() == 1 ? sideFromLetter(field[0]) : nullptr;
+    if (!fields.side) return false;
+    if (!(in >> field)) return true;
+    if (!isCastlingField(field)) return false;
+    fields.rights = CastlingSentry::rightsFromField(field);
+    fields.enPassant = Square(8, 8);
+    return !(in >> field) || readEnPassantField(field, fields.enPassant);
 }
 
 }  // namespace
@@ -238,47 +282,27 @@ bool Game::setPosition(const std::string& text) {
     std::istringstream in(text);
     Board scratch;
     if (!scratch.readPlacement(in) || !hasOneKingEach(scratch)) return false;
-    // Step 2. The side to move, after a '/' or after a blank; kept when the text names none.
-    const Color* side = mSideToMove;
-    bool fenFields = false;
-    if (in.peek() != std::char_traits<char>::eof()) {
-        fenFields = std::isspace(in.peek()) != 0;
-        char letter;
-        if (in >> letter) {
-            if (letter == '/') {
-                fenFields = false;
-                if (!(in >> letter)) letter = '?';
-            }
-            if (letter == 'w') side = Representation::white;
-            if (letter == 'b') side = Representation::black;
-        }
-    }
+    // Step 2. The side, castling rights and en passant square the text gives; what it
+    // does not give is kept from the game.
+    SetUpFields fields{mSideToMove, mCastlingSentry->castlingRights(), enPassantSquare()};
+    if (!readSetUpFields(in, fields)) return false;
     // Step 3. The side not to move must not stand in check: the first move could take its
     // king.
-    if (isKingAttacked(scratch, side->opponent())) return false;
-    // Step 4. Castling rights and en passant square as a FEN gives them, else those of the
-    // game.
-    int rights = mCastlingSentry->castlingRights();
-    Square target = enPassantSquare();
-    std::string castling, enPassant;
-    if (fenFields && in >> castling) {
-        rights = CastlingSentry::rightsFromField(castling);
-        target = in >> enPassant ? parseSquare(enPassant) : Square(8, 8);
-    }
-    // Step 5. The game takes the position over.
+    if (isKingAttacked(scratch, fields.side->opponent())) return false;
+    // Step 4. The game takes the position over.
     std::istringstream placement(text);
     mBoard.readPlacement(placement);
-    mSideToMove = side;
-    // Step 6. Every record starts afresh, as in a new game. The castling sentry drops the
+    mSideToMove = fields.side;
+    // Step 5. Every record starts afresh, as in a new game. The castling sentry drops the
     // rights whose pieces are away; an en passant square that no double step can have left
     // is dropped, as a capture of a pawn that is not there could not be taken back.
-    if (!isEnPassantTarget(mBoard, target, side)) target = Square(8, 8);
-    mCastlingSentry->startAfresh(rights);
+    const Square target = isEnPassantTarget(mBoard, fields.enPassant, fields.side) ? fields.enPassant : Square(8, 8);
+    mCastlingSentry->startAfresh(fields.rights);
     mEnPassantSentry->startAfresh(target);
     mRepetitionSentry->startAfresh();
     mRecaptureFlags.assign(1, false);
     mCaptureSquares.assign(1, Square(8, 8));
-    // Step 7. The check sentry finds the kings and the check flags of the new position.
+    // Step 6. The check sentry finds the kings and the check flags of the new position.
     mCheckSentry->detach();
     mCheckSentry->attach(*this);
 #ifndef NDEBUG

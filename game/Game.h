@@ -51,13 +51,14 @@ public:
     // The move is pseudo-legal here and does not leave the mover's king attacked.
     bool isLegalMove(Move& move);
 
-    // Reads a FEN position (placement, then the side after a blank or a '/', then the
-    // castling and en passant fields when the side came after a blank); what the text does
-    // not name is kept from the game. A malformed placement, one without exactly one king
-    // of each colour, or one whose side not to move stands in check is refused: the answer
-    // is false and the game stays as it was. A set-up position starts its records afresh,
-    // as a new game does, without castling rights whose king or rook is away and without
-    // an en passant square that no double step can have left.
+    // Reads a FEN position: the placement, then either a '/' and the side letter, or
+    // after white space the side, castling and en passant fields, as many as are given;
+    // what the text does not name is kept from the game. A malformed placement or field,
+    // a position without exactly one king of each colour, or one whose side not to move
+    // stands in check is refused: the answer is false and the game stays as it was. A
+    // set-up position starts its records afresh, as a new game does, without castling
+    // rights whose king or rook is away and without an en passant square that no double
+    // step can have left.
     bool setPosition(const std::string& text);
     // Placement, side, castling rights and en passant square: the first four EPD fields.
     std::string getEpdString() const;

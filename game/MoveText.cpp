@@ -59,7 +59,9 @@ void MoveText::addMove(const SmartPointer<Move>& move) {
 
 bool MoveText::addMove(const std::string& san) {
     SanNotation notation(san, mGame);
-    if (!notation.isValid()) return false;
+    // SAN names pseudo-legal moves; one that leaves its king attacked would let the next
+    // move take the king.
+    if (!notation.isValid() || !mGame.isLegalMove(*notation.move())) return false;
     addOwnMove(notation.move());
     return true;
 }
@@ -116,15 +118,23 @@ void MoveText::rewind() {
 }
 
 void MoveText::beginVariation() {
+    Node* alternativeTo = currentNode;
     backward();
-    mVariationStack.push(currentNode);
+    mVariationStack.push(alternativeTo);
 }
 
+// Back onto the move the variation was begun from, which need not be the main move of the
+// branch point: a variation may begin inside another one.
 void MoveText::endVariation() {
     ORVEX_ASSERT(!mVariationStack.empty());
-    while (currentNode != mVariationStack.top()) backward();
+    Node* alternativeTo = mVariationStack.top();
     mVariationStack.pop();
-    forward();
+    while (currentNode != alternativeTo->parent) backward();
+    play(alternativeTo);
+}
+
+bool MoveText::standsOnBranchPoint() const {
+    return !mVariationStack.empty() && currentNode == mVariationStack.top()->parent;
 }
 
 int MoveText::plyCount() const {
@@ -265,8 +275,9 @@ void MoveText::read(std::istream& in) {
         if (word == "{") {
             readComment(in);
         } else if (word == "(") {
-            // A bracket with no move before it cannot be read.
-            if (currentNode == &mRoot) break;
+            // A bracket needs a move before it on its own line: none at the root, and none
+            // yet right after another "(".
+            if (currentNode == &mRoot || standsOnBranchPoint()) break;
             beginVariation();
         } else if (word == ")") {
             if (mVariationStack.empty()) break;

@@ -42,14 +42,15 @@ public:
     // continuation of the current node, which it then becomes. A move that the own game
     // does not have is reported and raises std::runtime_error, with nothing changed.
     void addMove(const SmartPointer<Move>& move);
-    // The move named by a SAN text; false, with nothing changed, when it names none.
+    // The legal move named by a SAN text; false, with nothing changed, when it names none.
     bool addMove(const std::string& san);
     void backward();
     void forward();
     void rewind();
     // The moves added next become alternatives to the move taken back now.
     void beginVariation();
-    // Back to the branch point of the innermost variation and on along the main move.
+    // Back to the branch point of the innermost variation and on along the move it was
+    // begun from.
     void endVariation();
 
     int plyCount() const;
@@ -68,6 +69,8 @@ public:
 
 private:
     void addOwnMove(const SmartPointer<Move>& move);
+    // The innermost open variation has no move yet.
+    bool standsOnBranchPoint() const;
     SmartPointer<Move> ownMove(const Move& move);
     void play(Node* node);
     std::string san(const SmartPointer<Move>& move);
@@ -81,7 +84,8 @@ private:
     Game mGame;
     Node mRoot;
     Node* currentNode;
-    // For every open variation, the node it branches from.
+    // For every open variation, the move it is an alternative to; its parent is the
+    // branch point.
     std::stack<Node*> mVariationStack;
     int mPly;
     // Characters on the current output line while writing.

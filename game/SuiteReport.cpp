@@ -7,6 +7,26 @@
 
 namespace Orvex {
 
+namespace {
+
+// A text taken from a suite, as HTML shows it rather than reads it as markup.
+std::string escaped(const std::string& text) {
+    std::string html;
+    for (const char c : text) {
+        switch (c) {
+        case '&': html += "&amp;"; break;
+        case '<': html += "&lt;"; break;
+        case '>': html += "&gt;"; break;
+        case '"': html += "&quot;"; break;
+        case '\'': html += "&#39;"; break;
+        default: html += c;
+        }
+    }
+    return html;
+}
+
+}  // namespace
+
 const char* const SuiteReport::Head = "<html><head><title>Test Result</title></head><body>";
 
 SuiteReport::SuiteReport() { open(1); }
@@ -20,10 +40,10 @@ void SuiteReport::open(int first) {
 }
 
 void SuiteReport::beginEntry(const TestPosition& position, int number, int count, const Board& board) {
-    mPage << "<h2>" << position.id() << "</h2>" << std::endl;
+    mPage << "<h2>" << escaped(position.id()) << "</h2>" << std::endl;
     mPage << "<p>" << "Position " << number << " of " << count << "<p>" << std::endl;
     board.printHtml(mPage);
-    mPage << "<p>Target Moves: " << position.targetMove() << std::endl;
+    mPage << "<p>Target Moves: " << escaped(position.targetMove()) << std::endl;
     mPage << "<p>My solution: " << std::endl;
 }
 

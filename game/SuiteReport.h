@@ -19,7 +19,8 @@ public:
     SuiteReport();
 
     std::ofstream& page() { return mPage; }
-    // Identifier, position number, board, target move and the heading of the solution.
+    // Identifier, position number, board, target move and the heading of the solution;
+    // the texts from the suite are escaped for HTML.
     void beginEntry(const TestPosition& position, int number, int count, const Board& board);
     void writeResult(float score, long nodes);
     void writeBranchingFactors(double odd, double even);

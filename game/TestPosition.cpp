@@ -1,5 +1,6 @@
 #include "game/TestPosition.h"
 
+#include <cctype>
 #include <iostream>
 #include <sstream>
 
@@ -9,6 +10,52 @@
 #include "search/HashedAlphaBeta.h"
 
 namespace Orvex {
+
+namespace {
+
+// A three-word line holds each text as one word: white space and '%' are written as '%'
+// and two hexadecimal digits, an empty text as "-" and the text "-" as "%2D".
+std::string asWord(const std::string& text) {
+    if (text.empty()) return "-";
+    if (text == "-") return "%2D";
+    std::string word;
+    for (const char c : text) {
+        const unsigned char code = static_cast<unsigned char>(c);
+        if (std::isspace(code) || c == '%') {
+            const char* const digits = "0123456789ABCDEF";
+            word += '%';
+            word += digits[code / 16];
+            word += digits[code % 16];
+        } else {
+            word += c;
+        }
+    }
+    return word;
+}
+
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+// The text of a word as asWord writes it; a '%' without two hexadecimal digits stays.
+std::string fromWord(const std::string& word) {
+    if (word == "-") return std::string();
+    std::string text;
+    for (std::size_t k = 0; k < word.size(); ++k) {
+        if (word[k] == '%' && k + 2 < word.size() && hexDigit(word[k + 1]) >= 0 && hexDigit(word[k + 2]) >= 0) {
+            text += static_cast<char>(hexDigit(word[k + 1]) * 16 + hexDigit(word[k + 2]));
+            k += 2;
+        } else {
+            text += word[k];
+        }
+    }
+    return text;
+}
+
+}  // namespace
 
 TestPosition::TestPosition(const std::string& placement, const std::string& targetMove, const std::string& id)
     : mId(id), mPlacement(placement), mTargetMove(targetMove) {}
@@ -24,11 +71,20 @@ TestPosition& TestPosition::operator=(const TestPosition& other) = default;
 
 TestPosition::~TestPosition() = default;
 
+// The side of an EPD record goes with the placement, as the three-word form reads it;
+// castling rights and en passant square are not kept.
 void TestPosition::write(std::ostream& out) const {
-    out << mPlacement << ' ' << mTargetMove << ' ' << mId << std::endl;
+    const std::string placement = mSideToMove.empty() ? mPlacement : mPlacement + '/' + mSideToMove;
+    out << asWord(placement) << ' ' << asWord(mTargetMove) << ' ' << asWord(mId) << std::endl;
 }
 
-void TestPosition::read(std::istream& in) { in >> mPlacement >> mTargetMove >> mId; }
+void TestPosition::read(std::istream& in) {
+    std::string word;
+    for (std::string* member : {&mPlacement, &mTargetMove, &mId}) {
+        if (!(in >> word)) return;
+        *member = fromWord(word);
+    }
+}
 
 void TestPosition::readEpd(std::istream& in) {
     in >> mPlacement >> mSideToMove >> mCastling >> mEnPassant;
@@ -91,11 +147,22 @@ bool TestPosition::solve(int depth, HashedAlphaBeta& search) {
     search.setGame(game);
     search.search(depth);
     mSolution = search.getBestMove();
-    std::ostringstream line;
-    search.printTableVariation(line, 1);
-    mSolutionText = line.str();
+    mSolutionText = solutionLine(search, game);
     // Step 5.
     return isTargetMove(mSolution, game);
+}
+
+// The root search leaves no table entry for the root itself, so the line starts with the
+// found move and the table takes over after it, numbered as a line from this position.
+std::string TestPosition::solutionLine(HashedAlphaBeta& search, Game& game) const {
+    if (!mSolution.get()) return std::string();
+    std::ostringstream line;
+    const bool whiteMoves = game.sideToMove()->isWhite();
+    line << (whiteMoves ? "1. " : "1... ") << SanNotation(mSolution, game).toString() << ' ';
+    mSolution->makeOn(game);
+    search.printTableVariation(line, whiteMoves ? 1 : 2);
+    mSolution->takeBackOn(game);
+    return line.str();
 }
 
 // A "bm" operand may name several moves; any of them counts.

@@ -17,7 +17,8 @@ class Move;
 // One position as an EPD record: placement, side, castling and en passant fields as text,
 // and the record's operations. The "bm" and "id" operands are also kept as the target
 // move and the identifier. Its own text form (operator<<, operator>>) is the three-word
-// line: placement, target move, identifier.
+// line: placement (with "/w" or "/b" when the side is known), target move, identifier,
+// each one word however many moves or blanks it holds.
 class TestPosition : public utility::Serializable {
 public:
     TestPosition(const std::string& placement, const std::string& targetMove, const std::string& id);
@@ -70,6 +71,9 @@ public:
     Move* solution() const { return mSolution.get(); }
 
 private:
+    // The found move in SAN and the table's line after it.
+    std::string solutionLine(HashedAlphaBeta& search, Game& game) const;
+
     SmartPointer<Move> mSolution;
     std::string mId;
     std::string mPlacement;

@@ -167,22 +167,18 @@ TEST(Game, SetPositionReadsTheSideAfterASlashOrABlank) {
         {"3r4/2p1rk2/1pQq1pp1/7p/1P1P4/P4P2/6PP/R1R3K1/b", "3r4/2p1rk2/1pQq1pp1/7p/1P1P4/P4P2/6PP/R1R3K1 b - -"},
         {"r3k2r/8/8/8/8/8/8/R3K2R/w", "r3k2r/8/8/8/8/8/8/R3K2R w KQkq -"},
         {"r3k2r/8/8/8/8/8/8/R3K2R b", "r3k2r/8/8/8/8/8/8/R3K2R b KQkq -"},
-        {"r3k2r/8/8/8/8/8/8/R3K2R /b", "r3k2r/8/8/8/8/8/8/R3K2R b KQkq -"},
+        {"r3k2r/8/8/8/8/8/8/R3K2R/b \n", "r3k2r/8/8/8/8/8/8/R3K2R b KQkq -"},
         {" \t r3k2r/8/8/8/8/8/8/R3K2R\tb", "r3k2r/8/8/8/8/8/8/R3K2R b KQkq -"},
         // The placement alone keeps the new game's side, rights and en passant square;
         // rights whose king or rook is away go.
         {"r3k2r/8/8/8/8/8/8/R3K2R", "r3k2r/8/8/8/8/8/8/R3K2R w KQkq -"},
+        {"r3k2r/8/8/8/8/8/8/R3K2R ", "r3k2r/8/8/8/8/8/8/R3K2R w KQkq -"},
         {"4k3/8/8/8/8/8/8/4K3", "4k3/8/8/8/8/8/8/4K3 w - -"},
-        // A letter that names no side leaves the side alone.
-        {"r3k2r/8/8/8/8/8/8/R3K2R/x", "r3k2r/8/8/8/8/8/8/R3K2R w KQkq -"},
-        {"r3k2r/8/8/8/8/8/8/R3K2R/", "r3k2r/8/8/8/8/8/8/R3K2R w KQkq -"},
         // FEN fields after a blank: castling rights and en passant square are taken over.
         {"4k3/8/8/8/8/8/8/4K3 b - - 0 1", "4k3/8/8/8/8/8/8/4K3 b - -"},
         {"r3k2r/8/8/8/8/8/8/R3K2R w Kq - 3 17", "r3k2r/8/8/8/8/8/8/R3K2R w Kq -"},
-        {"r3k2r/8/8/8/8/8/8/R3K2R b qXk1KQ -", "r3k2r/8/8/8/8/8/8/R3K2R b KQkq -"},
+        {"r3k2r/8/8/8/8/8/8/R3K2R b qkKQ -", "r3k2r/8/8/8/8/8/8/R3K2R b KQkq -"},
         {"r3k2r/8/8/8/8/8/8/R3K2R w -", "r3k2r/8/8/8/8/8/8/R3K2R w - -"},
-        // After a slash nothing more is read.
-        {"r3k2r/8/8/8/8/8/8/R3K2R/b - -", "r3k2r/8/8/8/8/8/8/R3K2R b KQkq -"},
     };
     for (const Case& c : cases) {
         Game game;
@@ -315,8 +311,6 @@ TEST(Game, EnPassantFieldIsTakenOnlyWhenACaptureCouldUseIt) {
         {"4k3/8/8/3nP3/8/8/8/4K3 w - d6", "-"},  // not a pawn behind
         {"4k3/3r4/8/3pP3/8/8/8/4K3 w - d6", "-"},  // the pawn's origin occupied
         {"4k3/8/8/8/3Pp3/8/3N4/4K3 b - d3", "-"},  // the pawn's origin occupied
-        {"4k3/8/8/3pP3/8/8/8/4K3 w - z9", "-"},
-        {"4k3/8/8/3pP3/8/8/8/4K3 w - d", "-"},
     };
     for (const Case& c : cases) {
         Game game;
@@ -359,6 +353,24 @@ TEST(Game, SetPositionRefusesBrokenPositionsAndLeavesTheGameAlone) {
         "4k3/8/8/8/8/8/4r3/4K3",
         "4k3/8/8/8/8/8/4r3/4K3/x",
         "8/8/8/8/8/8/3k4/4K3 b - -",
+        // A field that is there but malformed.
+        "4k3/8/8/8/8/8/8/4K3 x - -",                             // no such side
+        "4k3/8/8/8/8/8/8/4K3 white",
+        "4k3/8/8/8/8/8/8/4K3 /b",
+        "r3k2r/8/8/8/8/8/8/R3K2R w XYZ -",                       // castling
+        "r3k2r/8/8/8/8/8/8/R3K2R b qXk1KQ -",
+        "r3k2r/8/8/8/8/8/8/R3K2R w -K -",
+        "4k3/8/8/3pP3/8/8/8/4K3 w - z9",                         // en passant
+        "4k3/8/8/3pP3/8/8/8/4K3 w - d5",
+        "4k3/8/8/3pP3/8/8/8/4K3 w - d66",
+        "4k3/8/8/3pP3/8/8/8/4K3 w - d",
+        // After rank 1 a '/' introduces only the side letter.
+        "4k3/8/8/8/8/8/8/4K3/x",
+        "4k3/8/8/8/8/8/8/4K3/",
+        "4k3/8/8/8/8/8/8/4K3/8",                                 // a ninth rank
+        "4k3/8/8/8/8/8/8/4K3/8/w",
+        "4k3/8/8/8/8/8/8/4K3/wb",
+        "4k3/8/8/8/8/8/8/4K3/b - -",
     };
     for (const char* text : texts) {
         // A game with some history: an en passant square, Black to move and in check.

@@ -96,6 +96,27 @@ TEST(MoveTextTest, ReadingWhatWasWrittenGivesTheSameTree) {
     }
 }
 
+// A variation inside a variation may be an alternative to any move of the enclosing one;
+// after it the enclosing line goes on from that move.
+TEST(MoveTextTest, NestedVariationsGoOnFromTheMoveTheyBranchedAt) {
+    struct Case {
+        const char* input;
+        const char* expected;
+    };
+    const std::vector<Case> cases = {
+        {"1. e4 e5 ( 1... c5 ( 1... e6 ) 2. Nf3 ) 2. Nf3 *", "1. e4 e5 ( 1... c5 2. Nf3 ) ( 1... e6 ) 2. Nf3 "},
+        {"1. e4 e5 2. Nf3 ( 2. Nc3 ( 2. f4 exf4 ( 2... d5 ) ) Nf6 ) Nc6 *",
+         "1. e4 e5 2. Nf3 ( 2. Nc3 Nf6 ) ( 2. f4 exf4 ( 2... d5 ) ) Nc6 "},
+        {"1. d4 ( 1. e4 e5 ( 1... c5 2. Nf3 ( 2. Nc3 ( 2. f4 ) Nc6 ) d6 ) ) d5 *",
+         "1. d4 ( 1. e4 e5 ( 1... c5 2. Nf3 ( 2. Nc3 Nc6 ) ( 2. f4 ) d6 ) ) d5 "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.input);
+        EXPECT_EQ(c.expected, readThenWritten(c.input));
+        EXPECT_EQ(c.expected, readThenWritten(c.expected));
+    }
+}
+
 TEST(MoveTextTest, ReadingFollowsTheMainLineAndEndsAtTheRoot) {
     MoveText text;
     std::istringstream in("1. e4 ( 1. d4 ) e5 2. Nf3 ( 2. f4 ) Nc6 *");
@@ -127,6 +148,10 @@ TEST(MoveTextTest, ReadingEndsAtAResultAWordItCannotUseOrTheEndOfInput) {
         {"1. e4 ( 1. d4", "1. e4 ( 1. d4 ) ", ""},
         {"( 1. e4 ) d4", "", "1."},
         {") e4", "", "e4"},
+        // A "(" right after another one has no move to branch from.
+        {"1. e4 ( 1. d4 d5 ( ( 1. c4 ) ) ) e5 *", "1. e4 ( 1. d4 d5 ) ", "1."},
+        // A move that leaves its own king attacked is not taken.
+        {"1. e4 f6 2. Qh5+ a6 3. Qxe8 *", "1. e4 f6 2. Qh5+ ", "3."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.input);

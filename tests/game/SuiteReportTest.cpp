@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
+#include "board/Board.h"
 #include "game/SuiteReport.h"
+#include "game/TestPosition.h"
+#include "support/TemporaryDirectory.h"
 
 namespace Orvex::Testing {
 namespace {
@@ -30,6 +34,22 @@ TEST(SuiteReportTest, BranchingFactorsAverageTheRatiosOfOddAndOfEvenDepths) {
         EXPECT_DOUBLE_EQ(c.odd, SuiteReport::branchingFactor(c.iterationNodes, true));
         EXPECT_DOUBLE_EQ(c.even, SuiteReport::branchingFactor(c.iterationNodes, false));
     }
+}
+
+// Identifiers and targets come from suite files, which anyone may write.
+TEST(SuiteReportTest, TextsFromTheSuiteAreEscaped) {
+    TemporaryWorkingDirectory folder;
+    const TestPosition position("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR", "e4 'd4' \"e2e4\"", "Q&A <b>x</b>");
+    {
+        SuiteReport report;
+        Board board;
+        board.setStartPosition();
+        report.beginEntry(position, 1, 1, board);
+        report.endPage();
+    }
+    const std::string page = readFile("suite1-10.html");
+    EXPECT_NE(std::string::npos, page.find("<h2>Q&amp;A &lt;b&gt;x&lt;/b&gt;</h2>\n")) << page;
+    EXPECT_NE(std::string::npos, page.find("<p>Target Moves: e4 &#39;d4&#39; &quot;e2e4&quot;\n")) << page;
 }
 
 }  // namespace

@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "board/Move.h"
 #include "game/Game.h"
+#include "game/SanNotation.h"
 #include "game/TestPosition.h"
 #include "search/HashedAlphaBeta.h"
 #include "support/Positions.h"
@@ -172,6 +174,45 @@ TEST(TestPositionTest, ThreeWordLinesThroughTheStreamOperators) {
     EXPECT_EQ("", second.sideToMove());
 }
 
+// A position read from one EPD line.
+TestPosition epdPosition(const std::string& line) {
+    TestPosition position("", "", "");
+    std::istringstream in(line + "\n");
+    position.readEpd(in);
+    return position;
+}
+
+// A record's side goes into the placement word; a target of several moves, an identifier
+// with blanks and empty fields stay one word each and read back as they were.
+TEST(TestPositionTest, ThreeWordLinesReadBackAsThePositionWritten) {
+    struct Case {
+        const char* epd;
+        const char* line;
+    };
+    const std::vector<Case> cases = {
+        {"3r2k1/5ppp/8/8/8/8/5PPP/6K1 b - - bm Rd2 Re8; id \"black to move\";",
+         "3r2k1/5ppp/8/8/8/8/5PPP/6K1/b Rd2%20Re8 \"black%20to%20move\"\n"},
+        {"6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - id 100%\tsure;", "6k1/5ppp/8/8/8/8/5PPP/3R2K1/w - 100%25%09sure\n"},
+        {"6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - bm -;", "6k1/5ppp/8/8/8/8/5PPP/3R2K1/w %2D -\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.epd);
+        const TestPosition original = epdPosition(c.epd);
+        std::ostringstream written;
+        written << original;
+        EXPECT_EQ(c.line, written.str());
+        TestPosition back("", "", "");
+        std::istringstream in(written.str());
+        in >> back;
+        EXPECT_EQ(original.placement() + "/" + original.sideToMove(), back.placement());
+        EXPECT_EQ(original.targetMove(), back.targetMove());
+        EXPECT_EQ(original.id(), back.id());
+        Game game;
+        ASSERT_TRUE(back.setUp(game));
+        EXPECT_EQ(original.sideToMove(), game.getEpdString().substr(original.placement().size() + 1, 1));
+    }
+}
+
 // setUp takes every field of the record: the game answers with the same EPD text, with no
 // null move in between that would lose the en passant square.
 TEST(TestPositionTest, SetUpTakesSideCastlingAndEnPassant) {
@@ -250,14 +291,6 @@ TEST(TestPositionTest, CopiesKeepFieldsAndOperations) {
     EXPECT_EQ("Nd5", copy.targetMove());
 }
 
-// A position read from one EPD line.
-TestPosition epdPosition(const std::string& line) {
-    TestPosition position("", "", "");
-    std::istringstream in(line + "\n");
-    position.readEpd(in);
-    return position;
-}
-
 struct TargetCase {
     const char* target;
     bool found;
@@ -281,6 +314,37 @@ TEST(TestPositionTest, SolveJudgesEveryWordOfTheTargetInSanOrCoordinates) {
         EXPECT_GT(search.getScore(), 30000);
         ASSERT_FALSE(position.solutionText().empty());
         EXPECT_EQ('\n', position.solutionText().back());
+    }
+}
+
+// The root search keeps no entry for the root: the text starts with the found move and
+// goes on with the table's line, numbered from the position searched.
+TEST(TestPositionTest, SolutionTextIsTheFoundMoveFollowedByTheTableLine) {
+    struct Case {
+        const char* placement;
+        int depth;
+        const char* line;
+    };
+    const std::vector<Case> cases = {
+        {"6k1/5ppp/8/8/8/8/5PPP/3R2K1/w", 2, "^1\\. Rd8# \n$"},
+        {"3r2k1/5ppp/8/8/8/8/5PPP/6K1/b", 2, "^1\\.\\.\\. Rd1# \n$"},
+        {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR/w", 4, "^1\\. (\\S+) \\S+ 2\\. \\S+ \\S+ [^]*\n$"},
+        {"r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R/b", 5, "^1\\.\\.\\. (\\S+) 2\\. \\S+ \\S+ [^]*\n$"},
+    };
+    Game start;
+    HashedAlphaBeta search(start, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.placement);
+        TestPosition position(c.placement, "", "");
+        position.solve(c.depth, search);
+        std::smatch match;
+        const std::string text = position.solutionText();
+        ASSERT_TRUE(std::regex_match(text, match, std::regex(c.line))) << text;
+        if (match.size() < 2 || !match[1].matched) continue;
+        Game game;
+        ASSERT_TRUE(position.setUp(game));
+        const SmartPointer<Move> found = findMove(game, coordinateText(*position.solution()));
+        EXPECT_EQ(SanNotation(found, game).toString(), match[1].str());
     }
 }
 

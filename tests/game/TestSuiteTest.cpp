@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "game/Game.h"
 #include "game/TestSuite.h"
+#include "support/Positions.h"
 #include "support/TemporaryDirectory.h"
 #include "support/TemporaryFolder.h"
 
@@ -202,6 +204,7 @@ TEST(TestSuiteTest, RunEntryShowsBoardTargetSolutionScoreAndNodes) {
     std::smatch match;
     ASSERT_TRUE(std::regex_match(page, match, entry)) << page;
     EXPECT_EQ(solution, match[1].str());
+    EXPECT_EQ("1. Rd8# \n", solution);
 }
 
 TEST(TestSuiteTest, RunWithStatisticsListsMissedAndRefusedPositions) {
@@ -233,6 +236,27 @@ TEST(TestSuiteTest, RunWithStatisticsListsMissedAndRefusedPositions) {
     EXPECT_NE(std::string::npos, readFile("suite.html").find("Finished 3 of 3<p>\nSolved 1 positions correctly<p>"));
     // A missed file reads back as three-word lines.
     EXPECT_EQ(2, TestSuite("missed.fen").numberOfPositions());
+}
+
+// A missed position of an EPD suite comes back with its side to move, all its target
+// moves and its identifier, and is judged as before.
+TEST(TestSuiteTest, MissedPositionsReadBackAsThePositionsMissed) {
+    TemporaryWorkingDirectory folder;
+    writeFile("black.epd", "3r2k1/5ppp/8/8/8/8/5PPP/6K1 b - - bm Rd2 Re8; id \"black to move\";\n");
+    TestSuite suite("black.epd");
+    testing::internal::CaptureStdout();
+    suite.runWithStatistics(0);
+    testing::internal::GetCapturedStdout();
+    const TestSuite missed("missed.fen");
+    ASSERT_EQ(1, missed.numberOfPositions());
+    const TestPosition& position = missed.position(0);
+    EXPECT_EQ("Rd2 Re8", position.targetMove());
+    EXPECT_EQ("\"black to move\"", position.id());
+    Game game;
+    ASSERT_TRUE(position.setUp(game));
+    EXPECT_EQ("3r2k1/5ppp/8/8/8/8/5PPP/6K1 b - -", game.getEpdString());
+    EXPECT_TRUE(position.isTargetMove(findMove(game, "d8e8"), game));
+    EXPECT_FALSE(position.isTargetMove(findMove(game, "d8d1"), game));
 }
 
 TEST(TestSuiteTest, BranchingFactorsOfTheDeeperIterationsAreAveragedOverTheSuite) {
