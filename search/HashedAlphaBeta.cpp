@@ -266,11 +266,16 @@ MoveList HashedAlphaBeta::computePrincipalVariation(int depth) {
     const SmartPointer<Move> keptMove = mBestMove;
     const Score keptScore = mScore;
     const int keptDepth = mDepthReached;
-    // Step 2. A full search at every ply; a checking move keeps the depth.
+    // Step 2. The line starts with the move the search chose: searched again on a table
+    // and history it has changed, the root could pick another of equal score. Every later
+    // ply is a full search; a checking move keeps the depth.
     MoveList line;
     for (int d = depth; d > 0; d = nextDepth(d)) {
-        search(d);
-        SmartPointer<Move> best = getBestMove();
+        SmartPointer<Move> best = line.empty() ? keptMove : SmartPointer<Move>();
+        if (!best.get()) {
+            search(d);
+            best = getBestMove();
+        }
         if (!best.get()) break;
         line.push_back(best);
         // Its notation checks that the move fits the position.

@@ -37,8 +37,9 @@ public:
     // thinking lines' searches are not counted.
     const std::vector<long>& iterationNodes() const { return mIterationNodes; }
 
-    // The best line, searched again at every ply, then the capture line; the game and the
-    // search's result are as before afterwards.
+    // The search's best move (without one, the root is searched), then the best line
+    // searched again at every later ply, then the capture line; the game and the search's
+    // result are as before afterwards.
     MoveList computePrincipalVariation(int depth);
     // That line as numbered SAN text ("1. e4 e5 2. Nf3 "), without a line end.
     void printPrincipalVariation(int depth, std::ostream& out);

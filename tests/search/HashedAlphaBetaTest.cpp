@@ -344,6 +344,24 @@ TEST(HashedAlphaBeta, PrincipalVariationKeepsTheResult) {
     EXPECT_EQ(blackOut.str().rfind("1... ", 0), 0u) << blackOut.str();
 }
 
+// Searched again from the root on the table and history the search has filled, the line
+// would start here with Kd2, a move of the same score, instead of the Kd1 played.
+TEST(HashedAlphaBeta, PrincipalVariationStartsWithTheBestMove) {
+    Game game;
+    setUp(game, "4k3/8/8/8/8/8/4P3/4K3 w - -");
+    HistoryAlphaBeta search(game, nullptr);
+    search.search(7);
+    const SmartPointer<Move> best = search.getBestMove();
+    ASSERT_EQ(text(best), "e1d1");
+    MoveList line = search.computePrincipalVariation(search.depthReached());
+    ASSERT_FALSE(line.empty());
+    EXPECT_EQ(text(line.front()), "e1d1");
+    EXPECT_GE(line.size(), 7u) << "the later plies are searched as before";
+    std::ostringstream out;
+    search.printPrincipalVariation(search.depthReached(), out);
+    EXPECT_EQ(out.str().rfind("1. Kd1 ", 0), 0u) << out.str();
+}
+
 TEST(HashedAlphaBeta, CaptureLineEndsThePrincipalVariation) {
     // After the quiet best move the quiescence search adds the captures that follow.
     Game game;
@@ -404,10 +422,10 @@ TEST(HashedAlphaBeta, TimedSearchWritesItsLines) {
               "Time taken: T seconds\n"
               "Real passed:T seconds\n"
               "CPU: T%\n"
-              "Nodes searched: 2337\n"
-              "normal nodes: 1109; qnodes: 1228\n"
+              "Nodes searched: 1480\n"
+              "normal nodes: 738; qnodes: 742\n"
               "T nodes/sec\n");
-    EXPECT_EQ(search.getNodes(), 2337);
+    EXPECT_EQ(search.getNodes(), 1480);
     EXPECT_EQ(search.depthReached(), 3);
     EXPECT_EQ(text(search.getBestMove()), "d5f6");
 }
