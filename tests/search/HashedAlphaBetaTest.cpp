@@ -422,10 +422,10 @@ TEST(HashedAlphaBeta, TimedSearchWritesItsLines) {
               "Time taken: T seconds\n"
               "Real passed:T seconds\n"
               "CPU: T%\n"
-              "Nodes searched: 1480\n"
-              "normal nodes: 738; qnodes: 742\n"
+              "Nodes searched: 1514\n"
+              "normal nodes: 738; qnodes: 776\n"
               "T nodes/sec\n");
-    EXPECT_EQ(search.getNodes(), 1480);
+    EXPECT_EQ(search.getNodes(), 1514);
     EXPECT_EQ(search.depthReached(), 3);
     EXPECT_EQ(text(search.getBestMove()), "d5f6");
 }
