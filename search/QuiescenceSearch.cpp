@@ -114,7 +114,7 @@ public:
         --mSize;
         return first;
     }
-    // Stable: in the order of takesBefore, equal values in their order.
+    // Stable: in the order of takesBefore; pieces that tie keep their order.
     void sortByValue() {
         for (int i = 1; i < mSize; ++i) {
             const Attacker attacker = mAttackers[i];
