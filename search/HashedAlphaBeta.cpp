@@ -345,16 +345,16 @@ void HashedAlphaBeta::printTableVariation(std::ostream& out, int ply) {
     move->takeBackOn(*mGame);
 }
 
+// The plies are counted from the root, where the best move is taken back to.
 void HashedAlphaBeta::printTableLine(Score score) {
     std::cout << "\t" << score << "  ";
     mBestMove->takeBackOn(*mGame);
-    std::cout << "1.";
-    if (!mGame->sideToMove()->isWhite()) std::cout << "..";
-    std::cout << " ";
+    const bool whiteRoot = mGame->sideToMove()->isWhite();
+    std::cout << (whiteRoot ? "1. " : "1... ");
     SanNotation(mBestMove, *mGame).write(std::cout);
     std::cout << " ";
     mBestMove->makeOn(*mGame);
-    printTableVariation(std::cout, mGame->sideToMove()->isWhite() ? 1 : 2);
+    printTableVariation(std::cout, whiteRoot ? 1 : 2);
 }
 
 }  // namespace Orvex

@@ -394,6 +394,17 @@ TEST(HashedAlphaBeta, TableVariationFollowsTheStoredMoves) {
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), "\t30997  1. Nf6+ gxf6 2. Bxf7# \n");
     takeBack(game, made);
     EXPECT_EQ(watch.now(), before);
+    // The same mate for Black: White's reply is the second move.
+    Game black;
+    setUp(black, "r2Bk2r/ppp2ppp/3p4/2bNp3/2Pnn1b1/3P4/PP2NPPP/R2QKB1R b KQkq -");
+    HistoryAlphaBeta blackSearch(black, nullptr);
+    blackSearch.search(3);
+    ASSERT_EQ(text(blackSearch.getBestMove()), "d4f3");
+    std::vector<SmartPointer<Move>> blackMade = play(black, {"d4f3"});
+    ::testing::internal::CaptureStdout();
+    blackSearch.printTableLine(blackSearch.getScore());
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "\t30997  1... Nf3+ 2. gxf3 Bxf2# \n");
+    takeBack(black, blackMade);
 }
 
 // Masks the time figures of a timed search's output.
