@@ -100,7 +100,8 @@ Evaluation::Score HashedAlphaBeta::initialScore(Node& node) {
     // Steps 1 and 2. Internal iterative deepening fills the table where it has nothing.
     if (!mTable.isValid() && node.depth > 2) alphaBeta(node.depth - 2, node.alpha, node.beta);
     if (!mTable.isValid()) return -infinity;
-    // Step 3. Another position with the same codes may have stored the move.
+    // Step 3. Another position with the same codes may have stored the move; the codes
+    // leave out the castling rights, which a castling's legality test reads.
     SmartPointer<Move> move = mTable.bestMove();
     if (!move->isLegal(*mGame)) return -infinity;
     // Step 4.
@@ -138,17 +139,21 @@ void HashedAlphaBeta::searchIteration(int depth) {
     MoveList moves;
     moves.reserve(256);
     generateMoves(moves);
-    if (!mBestMove.get() && mTable.isValid()) mBestMove = mTable.bestMove();
-    if (mBestMove.get()) putFirst(moves, mBestMove);
+    // Steps 2 and 3. Without a previous best move the table's move goes first, but only
+    // when it is one of the moves here: the codes do not hold the castling rights.
+    SmartPointer<Move> first = mBestMove;
+    if (!first.get() && mTable.isValid()) first = mTable.bestMove();
+    if (first.get() && putFirst(moves, first)) mBestMove = first;
     rootSearch(depth, moves);
     mDepthReached = depth;
 }
 
-void HashedAlphaBeta::putFirst(MoveList& moves, const SmartPointer<Move>& move) {
+bool HashedAlphaBeta::putFirst(MoveList& moves, const SmartPointer<Move>& move) {
     auto same = findSameMove(moves, *move);
-    if (same == moves.end()) return;
+    if (same == moves.end()) return false;
     moves.erase(same);
     moves.insert(moves.begin(), move);
+    return true;
 }
 
 void HashedAlphaBeta::rootSearch(int depth, MoveList& moves) {

@@ -61,8 +61,8 @@ protected:
     void storeResult(Node& node) override;
     void betaCutoff(int depth, SmartPointer<Move> move, Score score) override;
     // Moves the list's copy of the move to the front, as that handle; without one the list
-    // stays as it is.
-    static void putFirst(MoveList& moves, const SmartPointer<Move>& move);
+    // stays as it is and the answer is false.
+    static bool putFirst(MoveList& moves, const SmartPointer<Move>& move);
 
     TranspositionTable mTable;
     // The depth of every null move on the current path, innermost last.

@@ -223,6 +223,42 @@ TEST(HashedAlphaBeta, IllegalTableMoveGivesNoFirstMove) {
     EXPECT_EQ(legal.score, start);
 }
 
+class YesPoller : public InputPoller {
+public:
+    bool inputPending() override {
+        ++calls;
+        return true;
+    }
+    int calls = 0;
+};
+
+// Castling rights are not in the hash codes: once the king has stepped out and back, the
+// table may hold the castling of the same placement with its rights. It is not used there.
+TEST(HashedAlphaBeta, TableCastlingOnlyWhereTheGameAllowsIt) {
+    Game withRights;
+    setUp(withRights, "r1bqk2r/pppp1ppp/2n2n2/2b1p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQkq -");
+    SmartPointer<Move> castling = findMove(withRights, "e1g1");
+    ASSERT_TRUE(castling.get());
+    Game game;
+    setUp(game, "r1bqk2r/pppp1ppp/2n2n2/2b1p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w q -");
+    YesPoller poller;
+    OpenSearch search(game, &poller);
+    search.table().storeExact(1, castling, 0);
+    ASSERT_TRUE(search.table().isValid());
+    // A node starts without it.
+    AlphaBeta::Node node(-31000, 31000, 2, nullptr, false);
+    EXPECT_EQ(search.initialScore(node), -31000);
+    EXPECT_FALSE(node.bestMove.get());
+    // The table line ends before it.
+    std::ostringstream out;
+    search.printTableVariation(out, 0);
+    EXPECT_EQ(out.str(), "\n\t1. \n");
+    // The root does not take it as its best move, even when stopped before any result.
+    search.searchIteration(7);
+    EXPECT_EQ(poller.calls, 1);
+    EXPECT_FALSE(search.getBestMove().get()) << text(search.getBestMove());
+}
+
 // The root's table answer is used only for a stored move that is among the moves given.
 TEST(HashedAlphaBeta, RootTableAnswerOnlyForAGivenMove) {
     Game game;
@@ -243,7 +279,7 @@ TEST(HashedAlphaBeta, RootTableAnswerOnlyForAGivenMove) {
 TEST(HashedAlphaBeta, PreviousBestMoveGoesFirst) {
     Game game;
     MoveList moves = generated(game);
-    OpenSearch::putFirst(moves, findMove(game, "g1f3"));
+    EXPECT_TRUE(OpenSearch::putFirst(moves, findMove(game, "g1f3")));
     EXPECT_EQ(coordinateText(*moves.front()), "g1f3");
     EXPECT_EQ(moves.size(), 20u);
     const std::vector<std::string> before = texts(moves);
@@ -251,7 +287,7 @@ TEST(HashedAlphaBeta, PreviousBestMoveGoesFirst) {
     std::vector<SmartPointer<Move>> made = play(game, {"e2e4"});
     SmartPointer<Move> blackMove = findMove(game, "e7e5");
     takeBack(game, made);
-    OpenSearch::putFirst(moves, blackMove);
+    EXPECT_FALSE(OpenSearch::putFirst(moves, blackMove));
     EXPECT_EQ(texts(moves), before);
     // The four promoting captures of one pawn are equal moves; the right one moves up.
     Game promoting;
@@ -268,15 +304,6 @@ TEST(HashedAlphaBeta, PreviousBestMoveGoesFirst) {
     EXPECT_EQ(std::count(order.begin(), order.end(), "a7b8q"), 1);
     EXPECT_EQ(list.size(), generated(promoting).size());
 }
-
-class YesPoller : public InputPoller {
-public:
-    bool inputPending() override {
-        ++calls;
-        return true;
-    }
-    int calls = 0;
-};
 
 // Every search leaves the game as it found it, a stopped one too.
 TEST(HashedAlphaBeta, SearchesLeaveTheGameAsTheyFoundIt) {
