@@ -44,9 +44,10 @@ void CastlingMove::print(std::ostream& out) const {
     if (destination().file() == 2) out << "-O";
 }
 
-bool CastlingMove::isLegal(Game& game) {
-    return game.board().at(mRookFrom)->isRook() && Move::isLegal(game);
-}
+// The pieces alone do not show whether castling is allowed: a castling kept from a position
+// of the same placement (hash codes leave the rights out) may meet one whose king has moved
+// since. The game's castling rules decide.
+bool CastlingMove::isLegal(Game& game) { return game.allowsCastling(*this); }
 
 void CastlingMove::annotate(SanNotation& notation) const { notation.setCastling(destination().file() == 2); }
 

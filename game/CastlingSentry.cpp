@@ -87,6 +87,15 @@ void CastlingSentry::addCastlingMoves(MoveList& moves) const {
         moves.emplace_back(new CastlingMove(Square(4, rank), Square(2, rank), Square(0, rank), Square(3, rank)));
 }
 
+bool CastlingSentry::allows(const CastlingMove& move) const {
+    const int rank = observedGame->sideToMove()->isWhite() ? 0 : 7;
+    const auto on = [rank](const Square& square, int file) { return square == Square(file, rank); };
+    if (!on(move.origin(), 4)) return false;
+    if (on(move.destination(), 6)) return on(move.rookFrom(), 7) && on(move.rookTo(), 5) && canCastleKingside();
+    if (on(move.destination(), 2)) return on(move.rookFrom(), 0) && on(move.rookTo(), 3) && canCastleQueenside();
+    return false;
+}
+
 std::string CastlingSentry::castlingRightsText() const {
     const int rights = mCastlingRights.back();
     std::string text;

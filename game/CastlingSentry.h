@@ -30,6 +30,8 @@ public:
     bool canCastleKingside() const;
     bool canCastleQueenside() const;
     void addCastlingMoves(MoveList& moves) const;
+    // The move is one that addCastlingMoves would make now.
+    bool allows(const CastlingMove& move) const;
     std::string castlingRightsText() const;
     bool hasCastled(const Representation::Color* color) const;
     bool mayCastle(const Representation::Color* color) const;

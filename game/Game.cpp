@@ -192,6 +192,8 @@ bool Game::isLegalMove(Move& move) {
     return kingSafe;
 }
 
+bool Game::allowsCastling(const CastlingMove& move) const { return mCastlingSentry->allows(move); }
+
 namespace {
 
 // Exactly one king of each colour.

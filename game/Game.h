@@ -11,6 +11,7 @@
 
 namespace Orvex {
 
+class CastlingMove;
 class CastlingSentry;
 class CheckSentry;
 class Direction;
@@ -50,6 +51,9 @@ public:
     bool isStalemate();
     // The move is pseudo-legal here and does not leave the mover's king attacked.
     bool isLegalMove(Move& move);
+    // The castling rules allow this castling now (right, squares, no check, passed square);
+    // the king's destination is the callers' test, as for any move.
+    bool allowsCastling(const CastlingMove& move) const;
 
     // Reads a FEN position: the placement, then either a '/' and the side letter, or
     // after white space the side, castling and en passant fields, as many as are given;

@@ -12,6 +12,8 @@ class CpuTimer : public Timer {
 public:
     CpuTimer();
     double elapsed() override;
+    // Seconds between two readings of clock(), also across a wrap of the clock.
+    static double secondsBetween(std::clock_t start, std::clock_t now);
 
 private:
     std::clock_t mStart;

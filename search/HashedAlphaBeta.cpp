@@ -100,7 +100,8 @@ Evaluation::Score HashedAlphaBeta::initialScore(Node& node) {
     // Steps 1 and 2. Internal iterative deepening fills the table where it has nothing.
     if (!mTable.isValid() && node.depth > 2) alphaBeta(node.depth - 2, node.alpha, node.beta);
     if (!mTable.isValid()) return -infinity;
-    // Step 3. Another position with the same codes may have stored the move.
+    // Step 3. Another position with the same codes may have stored the move; the codes
+    // leave out the castling rights, which a castling's legality test reads.
     SmartPointer<Move> move = mTable.bestMove();
     if (!move->isLegal(*mGame)) return -infinity;
     // Step 4.
@@ -138,17 +139,21 @@ void HashedAlphaBeta::searchIteration(int depth) {
     MoveList moves;
     moves.reserve(256);
     generateMoves(moves);
-    if (!mBestMove.get() && mTable.isValid()) mBestMove = mTable.bestMove();
-    if (mBestMove.get()) putFirst(moves, mBestMove);
+    // Steps 2 and 3. Without a previous best move the table's move goes first, but only
+    // when it is one of the moves here: the codes do not hold the castling rights.
+    SmartPointer<Move> first = mBestMove;
+    if (!first.get() && mTable.isValid()) first = mTable.bestMove();
+    if (first.get() && putFirst(moves, first)) mBestMove = first;
     rootSearch(depth, moves);
     mDepthReached = depth;
 }
 
-void HashedAlphaBeta::putFirst(MoveList& moves, const SmartPointer<Move>& move) {
+bool HashedAlphaBeta::putFirst(MoveList& moves, const SmartPointer<Move>& move) {
     auto same = findSameMove(moves, *move);
-    if (same == moves.end()) return;
+    if (same == moves.end()) return false;
     moves.erase(same);
     moves.insert(moves.begin(), move);
+    return true;
 }
 
 void HashedAlphaBeta::rootSearch(int depth, MoveList& moves) {
@@ -266,11 +271,16 @@ MoveList HashedAlphaBeta::computePrincipalVariation(int depth) {
     const SmartPointer<Move> keptMove = mBestMove;
     const Score keptScore = mScore;
     const int keptDepth = mDepthReached;
-    // Step 2. A full search at every ply; a checking move keeps the depth.
+    // Step 2. The line starts with the move the search chose: searched again on a table
+    // and history it has changed, the root could pick another of equal score. Every later
+    // ply is a full search; a checking move keeps the depth.
     MoveList line;
     for (int d = depth; d > 0; d = nextDepth(d)) {
-        search(d);
-        SmartPointer<Move> best = getBestMove();
+        SmartPointer<Move> best = line.empty() ? keptMove : SmartPointer<Move>();
+        if (!best.get()) {
+            search(d);
+            best = getBestMove();
+        }
         if (!best.get()) break;
         line.push_back(best);
         // Its notation checks that the move fits the position.
@@ -340,16 +350,16 @@ void HashedAlphaBeta::printTableVariation(std::ostream& out, int ply) {
     move->takeBackOn(*mGame);
 }
 
+// The plies are counted from the root, where the best move is taken back to.
 void HashedAlphaBeta::printTableLine(Score score) {
     std::cout << "\t" << score << "  ";
     mBestMove->takeBackOn(*mGame);
-    std::cout << "1.";
-    if (!mGame->sideToMove()->isWhite()) std::cout << "..";
-    std::cout << " ";
+    const bool whiteRoot = mGame->sideToMove()->isWhite();
+    std::cout << (whiteRoot ? "1. " : "1... ");
     SanNotation(mBestMove, *mGame).write(std::cout);
     std::cout << " ";
     mBestMove->makeOn(*mGame);
-    printTableVariation(std::cout, mGame->sideToMove()->isWhite() ? 1 : 2);
+    printTableVariation(std::cout, whiteRoot ? 1 : 2);
 }
 
 }  // namespace Orvex

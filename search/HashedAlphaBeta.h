@@ -37,8 +37,9 @@ public:
     // thinking lines' searches are not counted.
     const std::vector<long>& iterationNodes() const { return mIterationNodes; }
 
-    // The best line, searched again at every ply, then the capture line; the game and the
-    // search's result are as before afterwards.
+    // The search's best move (without one, the root is searched), then the best line
+    // searched again at every later ply, then the capture line; the game and the search's
+    // result are as before afterwards.
     MoveList computePrincipalVariation(int depth);
     // That line as numbered SAN text ("1. e4 e5 2. Nf3 "), without a line end.
     void printPrincipalVariation(int depth, std::ostream& out);
@@ -60,8 +61,8 @@ protected:
     void storeResult(Node& node) override;
     void betaCutoff(int depth, SmartPointer<Move> move, Score score) override;
     // Moves the list's copy of the move to the front, as that handle; without one the list
-    // stays as it is.
-    static void putFirst(MoveList& moves, const SmartPointer<Move>& move);
+    // stays as it is and the answer is false.
+    static bool putFirst(MoveList& moves, const SmartPointer<Move>& move);
 
     TranspositionTable mTable;
     // The depth of every null move on the current path, innermost last.

@@ -85,17 +85,24 @@ private:
 };
 
 // A piece that takes part in an exchange: its square index, the ray from the target it
-// stands on, and its value. Plain numbers, so that the lists need no construction.
+// stands on, whether it is the king, and its value. Plain numbers, so that the lists need
+// no construction.
 struct Attacker {
     std::int8_t square;
     std::int8_t direction;
+    bool king;
     Score value;
 };
+
+// Cheaper pieces first; the king last whatever its value, since it may only take where
+// nothing takes it back.
+bool takesBefore(const Attacker& a, const Attacker& b) { return a.king != b.king ? b.king : a.value < b.value; }
 
 // A short list of attackers, front first.
 class AttackerList {
 public:
     bool empty() const { return mSize == 0; }
+    const Attacker& front() const { return mAttackers[0]; }
     void pushFront(const Attacker& attacker) {
         for (int i = mSize; i > 0; --i) mAttackers[i] = mAttackers[i - 1];
         mAttackers[0] = attacker;
@@ -107,12 +114,12 @@ public:
         --mSize;
         return first;
     }
-    // Stable: cheaper pieces first, equal values in their order.
+    // Stable: in the order of takesBefore; pieces that tie keep their order.
     void sortByValue() {
         for (int i = 1; i < mSize; ++i) {
             const Attacker attacker = mAttackers[i];
             int j = i;
-            for (; j > 0 && attacker.value < mAttackers[j - 1].value; --j) mAttackers[j] = mAttackers[j - 1];
+            for (; j > 0 && takesBefore(attacker, mAttackers[j - 1]); --j) mAttackers[j] = mAttackers[j - 1];
             mAttackers[j] = attacker;
         }
     }
@@ -243,7 +250,7 @@ bool QuiescenceSearch::staticExchange(const Square& target, Score attackerValue,
     AttackerList lists[2];
     auto listOf = [&](const Piece* piece) -> AttackerList& { return lists[piece->color() == recapturing ? 0 : 1]; };
     auto attacker = [&](int square, int direction, const Piece* piece) {
-        return Attacker{static_cast<std::int8_t>(square), static_cast<std::int8_t>(direction),
+        return Attacker{static_cast<std::int8_t>(square), static_cast<std::int8_t>(direction), piece->isKing(),
                         evaluation.pieceValue(piece)};
     };
     // Step 1. The pieces that attack the target directly, by side: the nearest piece of
@@ -262,12 +269,14 @@ bool QuiescenceSearch::staticExchange(const Square& target, Score attackerValue,
     lists[1].sortByValue();
     // Steps 3 and 4. The values taken, cheapest attacker first, sides in turn; the next
     // piece behind the one that captured joins its side when it moves that way (beyond a
-    // knight on its jump, the square one more jump on).
+    // knight on its jump, the square one more jump on). A king, its side's last attacker,
+    // takes only when the other side has none left: its side stops there.
     Score values[65];
     int count = 0;
     values[count++] = attackerValue;
     int current = 0;
     while (!lists[current].empty()) {
+        if (lists[current].front().king && !lists[1 - current].empty()) break;
         const Attacker taking = lists[current].popFront();
         values[count++] = taking.value;
         const Rays::Ray& ray = rays.ray(target, taking.direction);

@@ -25,7 +25,8 @@ public:
     void search(int depth) override;
     Score alphaBeta(int depth, Score alpha, Score beta) override;
     // For a capture already made on target: true when the side to move cannot win back more
-    // than the victim by recapturing, x-ray attackers included.
+    // than the victim by recapturing, x-ray attackers included; a king takes only as its
+    // side's last attacker, where nothing takes it back.
     bool staticExchange(const Square& target, Score attackerValue, Score victimValue);
     // Dearer victims first, then cheaper attackers.
     bool captureOrderLess(const Move& a, const Move& b) const;

@@ -456,7 +456,9 @@ TEST(Move, IsLegalAgainstTheGame) {
          true},
         {"1r2k3/P7/8/8/8/8/8/4K3 b - -", SmartPointer<Move>(new PromotingCapture(sq("a7"), sq("b8"), newQueen(white))),
          false},
-        // Castling: a rook on its square and the king of the side to move.
+        // Castling: as the game allows it now, with its right, the king and the rook of the
+        // side to move on their squares, nothing between them, no check and the square the
+        // king passes not attacked.
         {"4k3/8/8/8/8/8/8/4K2R w K -", SmartPointer<Move>(new CastlingMove(sq("e1"), sq("g1"), sq("h1"), sq("f1"))),
          true},
         {"4k3/8/8/8/8/8/8/4K3 w - -", SmartPointer<Move>(new CastlingMove(sq("e1"), sq("g1"), sq("h1"), sq("f1"))),
@@ -465,8 +467,18 @@ TEST(Move, IsLegalAgainstTheGame) {
          false},
         {"4k3/8/8/8/8/8/8/4K2R b - -", SmartPointer<Move>(new CastlingMove(sq("e1"), sq("g1"), sq("h1"), sq("f1"))),
          false},
-        {"r3k3/8/8/8/8/8/8/4K3 b - -", SmartPointer<Move>(new CastlingMove(sq("e8"), sq("c8"), sq("a8"), sq("d8"))),
+        {"r3k3/8/8/8/8/8/8/4K3 b q -", SmartPointer<Move>(new CastlingMove(sq("e8"), sq("c8"), sq("a8"), sq("d8"))),
          true},
+        {"4k3/8/8/8/8/8/8/4K2R w - -", SmartPointer<Move>(new CastlingMove(sq("e1"), sq("g1"), sq("h1"), sq("f1"))),
+         false},
+        {"4k3/8/8/8/8/8/8/R3K2R w K -", SmartPointer<Move>(new CastlingMove(sq("e1"), sq("c1"), sq("a1"), sq("d1"))),
+         false},
+        {"4k3/8/8/8/8/8/8/4KN1R w K -", SmartPointer<Move>(new CastlingMove(sq("e1"), sq("g1"), sq("h1"), sq("f1"))),
+         false},
+        {"4kr2/8/8/8/8/8/8/4K2R w K -", SmartPointer<Move>(new CastlingMove(sq("e1"), sq("g1"), sq("h1"), sq("f1"))),
+         false},
+        {"4r1k1/8/8/8/8/8/8/4K2R w K -", SmartPointer<Move>(new CastlingMove(sq("e1"), sq("g1"), sq("h1"), sq("f1"))),
+         false},
     };
     Game game;
     for (const Case& c : cases) {

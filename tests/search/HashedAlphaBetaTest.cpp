@@ -223,6 +223,42 @@ TEST(HashedAlphaBeta, IllegalTableMoveGivesNoFirstMove) {
     EXPECT_EQ(legal.score, start);
 }
 
+class YesPoller : public InputPoller {
+public:
+    bool inputPending() override {
+        ++calls;
+        return true;
+    }
+    int calls = 0;
+};
+
+// Castling rights are not in the hash codes: once the king has stepped out and back, the
+// table may hold the castling of the same placement with its rights. It is not used there.
+TEST(HashedAlphaBeta, TableCastlingOnlyWhereTheGameAllowsIt) {
+    Game withRights;
+    setUp(withRights, "r1bqk2r/pppp1ppp/2n2n2/2b1p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQkq -");
+    SmartPointer<Move> castling = findMove(withRights, "e1g1");
+    ASSERT_TRUE(castling.get());
+    Game game;
+    setUp(game, "r1bqk2r/pppp1ppp/2n2n2/2b1p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w q -");
+    YesPoller poller;
+    OpenSearch search(game, &poller);
+    search.table().storeExact(1, castling, 0);
+    ASSERT_TRUE(search.table().isValid());
+    // A node starts without it.
+    AlphaBeta::Node node(-31000, 31000, 2, nullptr, false);
+    EXPECT_EQ(search.initialScore(node), -31000);
+    EXPECT_FALSE(node.bestMove.get());
+    // The table line ends before it.
+    std::ostringstream out;
+    search.printTableVariation(out, 0);
+    EXPECT_EQ(out.str(), "\n\t1. \n");
+    // The root does not take it as its best move, even when stopped before any result.
+    search.searchIteration(7);
+    EXPECT_EQ(poller.calls, 1);
+    EXPECT_FALSE(search.getBestMove().get()) << text(search.getBestMove());
+}
+
 // The root's table answer is used only for a stored move that is among the moves given.
 TEST(HashedAlphaBeta, RootTableAnswerOnlyForAGivenMove) {
     Game game;
@@ -243,7 +279,7 @@ TEST(HashedAlphaBeta, RootTableAnswerOnlyForAGivenMove) {
 TEST(HashedAlphaBeta, PreviousBestMoveGoesFirst) {
     Game game;
     MoveList moves = generated(game);
-    OpenSearch::putFirst(moves, findMove(game, "g1f3"));
+    EXPECT_TRUE(OpenSearch::putFirst(moves, findMove(game, "g1f3")));
     EXPECT_EQ(coordinateText(*moves.front()), "g1f3");
     EXPECT_EQ(moves.size(), 20u);
     const std::vector<std::string> before = texts(moves);
@@ -251,7 +287,7 @@ TEST(HashedAlphaBeta, PreviousBestMoveGoesFirst) {
     std::vector<SmartPointer<Move>> made = play(game, {"e2e4"});
     SmartPointer<Move> blackMove = findMove(game, "e7e5");
     takeBack(game, made);
-    OpenSearch::putFirst(moves, blackMove);
+    EXPECT_FALSE(OpenSearch::putFirst(moves, blackMove));
     EXPECT_EQ(texts(moves), before);
     // The four promoting captures of one pawn are equal moves; the right one moves up.
     Game promoting;
@@ -268,15 +304,6 @@ TEST(HashedAlphaBeta, PreviousBestMoveGoesFirst) {
     EXPECT_EQ(std::count(order.begin(), order.end(), "a7b8q"), 1);
     EXPECT_EQ(list.size(), generated(promoting).size());
 }
-
-class YesPoller : public InputPoller {
-public:
-    bool inputPending() override {
-        ++calls;
-        return true;
-    }
-    int calls = 0;
-};
 
 // Every search leaves the game as it found it, a stopped one too.
 TEST(HashedAlphaBeta, SearchesLeaveTheGameAsTheyFoundIt) {
@@ -344,6 +371,24 @@ TEST(HashedAlphaBeta, PrincipalVariationKeepsTheResult) {
     EXPECT_EQ(blackOut.str().rfind("1... ", 0), 0u) << blackOut.str();
 }
 
+// Searched again from the root on the table and history the search has filled, the line
+// would start here with Kd2, a move of the same score, instead of the Kd1 played.
+TEST(HashedAlphaBeta, PrincipalVariationStartsWithTheBestMove) {
+    Game game;
+    setUp(game, "4k3/8/8/8/8/8/4P3/4K3 w - -");
+    HistoryAlphaBeta search(game, nullptr);
+    search.search(7);
+    const SmartPointer<Move> best = search.getBestMove();
+    ASSERT_EQ(text(best), "e1d1");
+    MoveList line = search.computePrincipalVariation(search.depthReached());
+    ASSERT_FALSE(line.empty());
+    EXPECT_EQ(text(line.front()), "e1d1");
+    EXPECT_GE(line.size(), 7u) << "the later plies are searched as before";
+    std::ostringstream out;
+    search.printPrincipalVariation(search.depthReached(), out);
+    EXPECT_EQ(out.str().rfind("1. Kd1 ", 0), 0u) << out.str();
+}
+
 TEST(HashedAlphaBeta, CaptureLineEndsThePrincipalVariation) {
     // After the quiet best move the quiescence search adds the captures that follow.
     Game game;
@@ -376,6 +421,17 @@ TEST(HashedAlphaBeta, TableVariationFollowsTheStoredMoves) {
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), "\t30997  1. Nf6+ gxf6 2. Bxf7# \n");
     takeBack(game, made);
     EXPECT_EQ(watch.now(), before);
+    // The same mate for Black: White's reply is the second move.
+    Game black;
+    setUp(black, "r2Bk2r/ppp2ppp/3p4/2bNp3/2Pnn1b1/3P4/PP2NPPP/R2QKB1R b KQkq -");
+    HistoryAlphaBeta blackSearch(black, nullptr);
+    blackSearch.search(3);
+    ASSERT_EQ(text(blackSearch.getBestMove()), "d4f3");
+    std::vector<SmartPointer<Move>> blackMade = play(black, {"d4f3"});
+    ::testing::internal::CaptureStdout();
+    blackSearch.printTableLine(blackSearch.getScore());
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "\t30997  1... Nf3+ 2. gxf3 Bxf2# \n");
+    takeBack(black, blackMade);
 }
 
 // Masks the time figures of a timed search's output.
@@ -404,10 +460,10 @@ TEST(HashedAlphaBeta, TimedSearchWritesItsLines) {
               "Time taken: T seconds\n"
               "Real passed:T seconds\n"
               "CPU: T%\n"
-              "Nodes searched: 2337\n"
-              "normal nodes: 1109; qnodes: 1228\n"
+              "Nodes searched: 1514\n"
+              "normal nodes: 738; qnodes: 776\n"
               "T nodes/sec\n");
-    EXPECT_EQ(search.getNodes(), 2337);
+    EXPECT_EQ(search.getNodes(), 1514);
     EXPECT_EQ(search.depthReached(), 3);
     EXPECT_EQ(text(search.getBestMove()), "d5f6");
 }

@@ -69,6 +69,8 @@ TEST(QuiescenceSearch, FindsTheBestCaptureLine) {
         {"8/8/8/3k4/3q4/8/3R4/4K3 w - -", "d2d4", 0},
         // Defended by the rear rook, the king cannot take back.
         {"8/8/8/3k4/3q4/8/3R4/3RK3 w - -", "d2d4", 10},
+        // A pawn next to the king, taken by the rook the queen defends.
+        {"6k1/6p1/8/8/8/8/6R1/6QK w - -", "g2g7", 14},
         // En passant: the victim is not on the destination.
         {"4k3/8/8/3pP3/8/8/8/4K3 w - d6", "e5d6", 1},
         // A side in check without a good capture stands pat; mate is not seen.
@@ -129,6 +131,13 @@ TEST(QuiescenceSearch, StaticExchangeTable) {
         {"4k3/8/2p5/3p4/8/8/8/3QK3 w - -", "d1d5", false},  // a queen for a pawn
         {"4k3/8/2p5/3r4/8/4N3/8/4K3 w - -", "e3d5", true},  // a knight for a rook
         {"8/8/4k3/3p4/8/8/8/3RK3 w - -", "d1d5", false},  // the king takes back
+        // A king takes only where nothing takes it back: here the queen behind the rook.
+        {"6k1/6p1/8/8/8/8/6R1/6QK w - -", "g2g7", true},
+        {"6k1/6p1/8/8/8/8/6R1/7K w - -", "g2g7", false},
+        {"8/8/4k3/3p4/8/8/6B1/3RK3 w - -", "d1d5", true},
+        // The king comes last: the knight takes back, the rook takes the knight, and the
+        // king, with nothing left against it, takes the rook.
+        {"8/8/1n2k3/3p4/8/5B2/8/3R3K w - -", "f3d5", false},
         // Doubled rooks: the rear one supports once the front one has left.
         {"3r2k1/8/3n4/8/8/8/3R4/3R2K1 w - -", "d2d6", true},
         {"3r2k1/8/3n4/8/8/8/3R4/6K1 w - -", "d2d6", false},

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ctime>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <unistd.h>
@@ -38,6 +40,24 @@ TEST(Timer, CpuTimerIgnoresWaiting) {
     RealTimer wall;
     while (wall.elapsed() < 0.05) sink = sink + 1;
     EXPECT_GT(timer.elapsed(), 0);
+}
+
+// A 32-bit clock_t wraps after 35.8 minutes of processor time, and an engine lives longer.
+TEST(Timer, CpuTimeAcrossAWrapOfTheClock) {
+    using Limits = std::numeric_limits<std::clock_t>;
+    struct Case {
+        std::clock_t start;
+        std::clock_t now;
+        double seconds;
+    };
+    const Case cases[] = {
+        {0, 1000000, 1},
+        {Limits::max() - 9, Limits::min() + 10, 20e-6},
+        // More than half the clock's range: 71.6 minutes where it is 32 bits wide.
+        {Limits::min(), Limits::max(), (2 * static_cast<double>(Limits::max()) + 1) * 1e-6},
+    };
+    for (const Case& c : cases)
+        EXPECT_DOUBLE_EQ(CpuTimer::secondsBetween(c.start, c.now), c.seconds) << c.start << " to " << c.now;
 }
 
 TEST(Timer, TimersAreReadThroughTheBase) {
