@@ -64,7 +64,7 @@ grep -q '^refused position x: ' err.txt || fail "the refused position is not nam
 
 # No argument and an empty suite fail their assertions (the tool aborts).
 if aborting "$fullpv"; then fail "fullpv without an argument succeeded"; fi
-grep -q "^FullPV:[0-9]*: main: Assertion \`argc > 1' failed.$" err.txt || fail "no argument: $(cat err.txt)"
+grep -q "^FullPV:[0-9]*: int main(int, char\*\*): Assertion \`argc > 1' failed.$" err.txt || fail "no argument: $(cat err.txt)"
 if aborting "$fullpv" missing.epd; then fail "fullpv on a missing file succeeded"; fi
 grep -q "Assertion \`suite.numberOfPositions() > 0' failed." err.txt || fail "missing file: $(cat err.txt)"
 echo "fullpv: output shapes as expected"
