@@ -164,10 +164,16 @@ std::string OpeningBook::chooseMove() {
     return "-";
 }
 
-int OpeningBook::investigate(double seconds) {
+int OpeningBook::investigate(double seconds, InputPoller* poller) {
     for (int depth = 0; depth < 70; ++depth) {
-        if (mRoot.investigateAtDepth(depth, seconds))
+        switch (mRoot.investigateAtDepth(depth, seconds, poller)) {
+        case OpeningBookNode::Novelty::found:
             return depth;
+        case OpeningBookNode::Novelty::stopped:
+            return -1;
+        case OpeningBookNode::Novelty::none:
+            break;
+        }
     }
     return -1;
 }

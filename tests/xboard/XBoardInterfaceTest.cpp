@@ -182,6 +182,23 @@ TEST_F(XBoardInterfaceSession, ARefusedPositionReplacesNothingAndRefusesMovesUnt
     }
 }
 
+TEST_F(XBoardInterfaceSession, ARefusedPositionBeforeAnyGameRefusesMovesToo) {
+    const std::string output = run(
+        "setboard garbage w - -\nusermove e2e4\ne2e4\nboard\nping 1\nnew\nforce\ne2e4\nboard\n");
+    EXPECT_EQ(output, "tellusererror Illegal position\nIllegal move: e2e4\nIllegal move: e2e4\npong 1\n" +
+                          diagram({"e2e4"}));
+    EXPECT_EQ(status, 0);
+}
+
+TEST_F(XBoardInterfaceSession, ASetboardLineWithoutItsFourFieldsIsRefusedAndTheNextLineKept) {
+    for (const char* fields : {"7k/8/8/8/8/8/8/K7 b", "7k/8/8/8/8/8/8/K7 b -", "7k/8/8/8/8/8/8/K7", ""}) {
+        EXPECT_EQ(run(std::string("new\nsetboard ") + fields + "\nping 5\nping 6\n"),
+                  "tellusererror Illegal position\npong 5\npong 6\n")
+            << fields;
+        EXPECT_EQ(status, 0) << fields;
+    }
+}
+
 TEST_F(XBoardInterfaceSession, SetboardBeforeAnyNewGameCanBePlayed) {
     // White mates at once with the rook.
     const std::string output = run("setboard 6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1\ntime 100\ngo\nping 1\n");
@@ -206,6 +223,15 @@ TEST_F(XBoardInterfaceSession, GoSearchesWithinTheTimeBudgetAndPlaysTheMove) {
     EXPECT_EQ(count(file("position.epd"), "\n"), 1);
 }
 
+TEST_F(XBoardInterfaceSession, ALevelChangeInMidGameKeepsTheBudgetFinite) {
+    // Four moves into a game without a number of moves, then a period of one move.
+    const std::string output = run("new\ntime 100\ngo\ngo\ngo\ngo\nlevel 1 5 0\ntime 1000\ngo\nping 9\n");
+    EXPECT_EQ(linesStartingWith(output, "move ").size(), 5u) << output;
+    EXPECT_EQ(output.substr(output.size() - 7), "pong 9\n");
+    // The fifth move is the first of its period: 1000 centiseconds over 1 + 3 moves, a third.
+    EXPECT_EQ(linesStartingWith(file("Orvex.log"), "Time limit: ").back(), "Time limit: 0.833333 seconds");
+}
+
 // ---- Mate and stalemate claims ----
 
 TEST_F(XBoardInterfaceSession, WithoutALegalMoveTheEngineClaimsTheResult) {
@@ -214,9 +240,9 @@ TEST_F(XBoardInterfaceSession, WithoutALegalMoveTheEngineClaimsTheResult) {
         std::string claim;
     };
     const Case cases[] = {
-        {"7k/6Q1/6K1/8/8/8/8/8 b - - 0 1", "result 1-0 {White mates}"},
-        {"8/8/8/8/8/6k1/6q1/7K w - - 0 1", "result 0-1 {Black mates}"},
-        {"k7/8/1Q6/8/8/8/8/K7 b - - 0 1", "result 1/2-1/2 {Stalemate}"},
+        {"7k/6Q1/6K1/8/8/8/8/8 b - - 0 1", "1-0 {White mates}"},
+        {"8/8/8/8/8/6k1/6q1/7K w - - 0 1", "0-1 {Black mates}"},
+        {"k7/8/1Q6/8/8/8/8/K7 b - - 0 1", "1/2-1/2 {Stalemate}"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(run("setboard " + c.fen + "\ngo\nping 1\n"), c.claim + "\npong 1\n") << c.fen;
@@ -228,7 +254,7 @@ TEST_F(XBoardInterfaceSession, AClaimAfterTheOpponentsMoveComesAtOnce) {
     // Fool's mate: the engine, White, is mated by the last move.
     EngineProcess engine(folder.path(""));
     engine.send("new\nforce\nf2f3\ne7e5\ng2g4\nusermove d8h4\ngo\n");
-    EXPECT_EQ(engine.readUntil("result", 20), "result 0-1 {Black mates}");
+    EXPECT_EQ(engine.readUntil("0-1", 20), "0-1 {Black mates}");
     EXPECT_EQ(engine.finish(), 0);
 }
 
@@ -466,14 +492,13 @@ TEST_F(XBoardInterfaceSession, OnTheAlarmAnIdleEngineSearchesANoveltyAndAnswersA
     engine.send(kTwoGames + "ping 1\n");
     ASSERT_EQ(engine.readUntil("pong 1"), "pong 1") << engine.transcript();
 
-    // The book search takes five seconds; a ping sent meanwhile is answered after it.
+    // The book search takes five seconds; its last depth may run well past them, the
+    // more so in slow builds.
     kill(engine.pid(), SIGALRM);
-    ASSERT_TRUE(waitForText(folder.path("opening.log"), "investigating line:", 20));
-    engine.send("ping 2\n");
-    // Its last depth may run well past the five seconds, the more so in slow builds.
     std::string line;
     ASSERT_TRUE(engine.readLine(line, 300));
     EXPECT_EQ(line, "tellics resume");
+    engine.send("ping 2\n");
     ASSERT_TRUE(engine.readLine(line, 30));
     EXPECT_EQ(line, "pong 2");
 
@@ -486,6 +511,30 @@ TEST_F(XBoardInterfaceSession, OnTheAlarmAnIdleEngineSearchesANoveltyAndAnswersA
     const std::string value = result.substr(result.find(", value ") + 8);
     EXPECT_EQ(file("opening.opn"), "\n( - 1 " + value + " 31000 1 " + value + " " + move + " " + kTwoGameBook);
     EXPECT_EQ(engine.finish(), 0);
+}
+
+TEST_F(XBoardInterfaceSession, ACommandDuringTheBookSearchStopsItAndKeepsNothing) {
+    EngineProcess engine(folder.path(""));
+    engine.send(kTwoGames + "ping 1\n");
+    ASSERT_EQ(engine.readUntil("pong 1"), "pong 1") << engine.transcript();
+    const std::string savedBook = file("opening.opn");
+
+    // The next game begins while the five-second book search runs: its move comes at once.
+    kill(engine.pid(), SIGALRM);
+    ASSERT_TRUE(waitForText(folder.path("opening.log"), "investigating line:", 20));
+    const auto sent = std::chrono::steady_clock::now();
+    engine.send("new\ntime 500\ngo\n");
+    const std::string move = engine.readUntil("move ", 5);
+    const std::chrono::duration<double> waited = std::chrono::steady_clock::now() - sent;
+    EXPECT_FALSE(move.empty()) << engine.transcript();
+    EXPECT_LT(waited.count(), 2.0);
+
+    // No novelty from the search cut short, and the book file as the last game left it.
+    const std::string log = file("opening.log");
+    EXPECT_EQ(log.find("found move"), std::string::npos) << log;
+    EXPECT_NE(log.find("stopped at depth "), std::string::npos) << log;
+    EXPECT_EQ(engine.finish(), 0);
+    EXPECT_EQ(file("opening.opn"), savedBook);
 }
 
 TEST_F(XBoardInterfaceSession, OnceAGameHasBegunTheAlarmLeavesTheBookAlone) {
