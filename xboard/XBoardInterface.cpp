@@ -7,6 +7,7 @@
 #include <iomanip>
 #include <sstream>
 
+#include "../include/FileWriting.h"
 #include "board/Color.h"
 #include "board/Move.h"
 #include "evaluation/PositionalEvaluation.h"
@@ -500,8 +501,11 @@ void XBoardInterface::savePgn() {
     record->setTag("Date", date.str());
     record->setTag("TimeControl", timeControl.pgnTag());
 
-    std::ofstream pgn("orvex.pgn", std::ios::app);
-    record->write(pgn);
+    // One write: a program killed in the middle leaves the whole record or none of it,
+    // never a part that readers would merge with the next game.
+    std::ostringstream text;
+    record->write(text);
+    FileWriting::appendToFile("orvex.pgn", text.str());
     recordSaved = true;
 }
 
@@ -516,7 +520,11 @@ void XBoardInterface::learn() {
     std::vector<float> scores(count, 0.0f);
     learner.scorePositions(suite, scores);
     learnLog << "total error: " << double(learner.predictionError(scores)) << std::endl;
-    learner.learnFromGame(suite, scores, engineColor);
+    // Weights that were not saved do not play the next game: no improvement to report.
+    if (!learner.learnFromGame(suite, scores, engineColor)) {
+        learnLog << "learned weights not saved" << std::endl;
+        return;
+    }
     learner.scorePositions(suite, scores);
     learnLog << "total error now: " << double(learner.predictionError(scores)) << std::endl;
 }

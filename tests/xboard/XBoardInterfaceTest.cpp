@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <ctime>
 #include <filesystem>
 #include <iomanip>
@@ -356,6 +361,38 @@ TEST_F(XBoardInterfaceSession, ResultAppendsTheGameToThePgnFileWithItsTags) {
     EXPECT_EQ(status, 0);
 }
 
+TEST_F(XBoardInterfaceSession, AnEngineKilledWhileWritingItsRecordLeavesNoPartOfIt) {
+    // The record file is a pipe with room for a few tag lines only: the engine has to wait
+    // in the middle of writing its record, and is killed there.
+    const std::string pgn = folder.path("orvex.pgn");
+    ASSERT_EQ(mkfifo(pgn.c_str(), 0600), 0);
+    const int pipe = open(pgn.c_str(), O_RDWR | O_NONBLOCK);
+    ASSERT_GE(pipe, 0);
+    const int size = fcntl(pipe, F_SETPIPE_SZ, 4096);
+    if (size <= 0) {
+        close(pipe);
+        GTEST_SKIP() << "the size of a pipe cannot be set here";
+    }
+    const std::string filler(size - 64, '%');
+    ASSERT_EQ(write(pipe, filler.data(), filler.size()), static_cast<ssize_t>(filler.size()));
+
+    EngineProcess engine(folder.path(""));
+    engine.send("new\nforce\ne2e4\ne7e5\nresult 1-0\n");
+    // The leaf positions are written just before the record.
+    for (int waited = 0; waited < 2000 && !std::filesystem::exists(folder.path("leafPositions.epd")); ++waited)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    kill(engine.pid(), SIGKILL);
+    engine.finish();
+
+    std::string text;
+    char buffer[8192];
+    for (ssize_t count; (count = read(pipe, buffer, sizeof buffer)) > 0;) text.append(buffer, count);
+    close(pipe);
+    ASSERT_EQ(text.substr(0, filler.size()), filler);
+    EXPECT_EQ(text.substr(filler.size()), "");
+}
+
 TEST_F(XBoardInterfaceSession, AGameWithoutSearchNamesTheEngineWhite) {
     run("new\nlevel 0 0:30 0.3\nforce\ne2e4\ne7e5\nundo\nc7c5\nresult 1/2-1/2\n");
     // The move taken back stays on the main line; the game goes on in a variation.
@@ -400,6 +437,29 @@ TEST_F(XBoardInterfaceSession, ASetUpGameWritesNoRecordButIsLearnedFrom) {
     EXPECT_EQ(numbersAfterHeader(file("pawnStructure")).size(), 12u);
     EXPECT_EQ(numbersAfterHeader(file("piecePlacement")).size(), 1152u);
     EXPECT_EQ(output.substr(output.rfind("tellics")), "tellics set 7 Opening book: currently 1 moves in 1 lines.\n");
+}
+
+TEST_F(XBoardInterfaceSession, ReadOnlyFeatureFilesFreezeTheLearning) {
+    const std::string pawns = featureText(std::vector<float>(12, 5.0f));
+    const std::string placement = featureText(std::vector<float>(1152, 0.0f));
+    putFile("pawnStructure", pawns);
+    putFile("piecePlacement", placement);
+    for (const char* name : {"pawnStructure", "piecePlacement"})
+        std::filesystem::permissions(folder.path(name), std::filesystem::perms::owner_read);
+    run("new\ntime 100\ngo\nforce\nresult *\n");
+
+    EXPECT_EQ(file("pawnStructure"), pawns);
+    EXPECT_EQ(file("piecePlacement"), placement);
+    for (const char* name : {"pawnStructure", "piecePlacement"}) {
+        EXPECT_EQ(std::filesystem::status(folder.path(name)).permissions(), std::filesystem::perms::owner_read);
+        EXPECT_NE(errors.find(std::string(name) + ": read-only"), std::string::npos) << errors;
+    }
+    // No improvement is claimed for weights that will not play.
+    const std::vector<std::string> learned = linesStartingWith(file("learn.log"), "");
+    ASSERT_EQ(learned.size(), 3u);
+    EXPECT_EQ(learned[0], "found 1 positions");
+    EXPECT_EQ(learned[1].substr(0, 13), "total error: ");
+    EXPECT_EQ(learned[2], "learned weights not saved");
 }
 
 TEST_F(XBoardInterfaceSession, WithoutItsLeafPositionsWrittenTheGameIsNotLearnedFrom) {
