@@ -1,7 +1,5 @@
 #include "evaluation/EvaluationFeature.h"
 
-#include <cerrno>
-#include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -10,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "../include/FileWriting.h"
 #include "game/Game.h"
 
 namespace Orvex {
@@ -19,27 +18,13 @@ namespace {
 const float kInverse3042 = 1.0f / 3042.0f;
 const float kMinusInverse1521 = -1.0f / 1521.0f;
 
-// Writes the whole text, going on after a signal interrupts the call.
-bool writeAll(int descriptor, const std::string& text) {
-    const char* next = text.data();
-    std::size_t left = text.size();
-    while (left > 0) {
-        const ssize_t written = ::write(descriptor, next, left);
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        next += written;
-        left -= static_cast<std::size_t>(written);
-    }
-    return true;
-}
-
-bool syncToDisk(int descriptor) {
-    int result;
-    do result = ::fsync(descriptor);
-    while (result != 0 && errno == EINTR);
-    return result == 0;
+// A file made read-only is how learning is frozen. Replacing it through a rename needs only
+// the folder's permission, and the superuser may write any file, so its write permission
+// bits count as well as the process's access.
+bool isReadOnly(const char* name) {
+    struct stat status;
+    if (::stat(name, &status) != 0) return false;
+    return (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(name, W_OK) != 0;
 }
 
 }  // namespace
@@ -89,16 +74,19 @@ void EvaluationFeature::learn(float rate) {
     for (std::size_t i = 0; i < mDeltas.size(); ++i) mDeltas[i] += mValues[i] * rate;
 }
 
-void EvaluationFeature::commit() {
+bool EvaluationFeature::commit() {
     for (std::size_t i = 0; i < mWeights.size(); ++i) {
         mWeights[i] += mDeltas[i];
         mDeltas[i] = 0.0f;
     }
-    if (mFileIsBroken) {
-        std::cerr << mFileName << ": learned weights not saved, the file is left as it was" << std::endl;
-        return;
-    }
-    writeWeights();
+    const char* why = mFileIsBroken            ? "not a whole feature file"
+                      : isReadOnly(mFileName) ? "read-only"
+                      : writeWeights()        ? nullptr
+                                              : "cannot be written";
+    if (why)
+        std::cerr << mFileName << ": " << why << "; learned weights not saved, the file is left as it was"
+                  << std::endl;
+    return !why;
 }
 
 void EvaluationFeature::printWeights() const {
@@ -142,23 +130,13 @@ void EvaluationFeature::readWeights() {
                   << " weights); it will not be rewritten" << std::endl;
 }
 
-// The new text goes to a temporary file beside the old one, which is replaced only once
-// the text is safely on disk: a kill in between leaves the old weights intact.
-void EvaluationFeature::writeWeights() const {
+// The new text replaces the old file only once it is safely on disk: a kill in between
+// leaves the old weights intact.
+bool EvaluationFeature::writeWeights() const {
     std::ostringstream text;
     text << "# Orvex evaluation feature version 2" << std::endl;
     for (float weight : mWeights) text << weight << std::endl;
-
-    std::string temporaryName = std::string(mFileName) + ".XXXXXX";
-    const int descriptor = ::mkstemp(&temporaryName[0]);
-    if (descriptor < 0) return;
-    // mkstemp makes the file private; give it the permissions a newly created file gets.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    bool written = ::fchmod(descriptor, 0666 & ~mask) == 0;
-    written = written && writeAll(descriptor, text.str()) && syncToDisk(descriptor);
-    written = ::close(descriptor) == 0 && written;
-    if (!written || std::rename(temporaryName.c_str(), mFileName) != 0) ::unlink(temporaryName.c_str());
+    return FileWriting::replaceFile(mFileName, text.str());
 }
 
 }  // namespace Orvex

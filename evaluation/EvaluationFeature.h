@@ -33,8 +33,10 @@ public:
 
     // Accumulates value times rate per entry; commit adds the sum to the weights.
     void learn(float rate);
-    // Adds the accumulated changes and rewrites the file, unless the file was found broken.
-    void commit();
+    // Adds the accumulated changes and rewrites the file. A file found broken, a read-only
+    // one or one that cannot be written is left as it is, with a line on the error stream;
+    // false then.
+    bool commit();
     void printWeights() const;
     float squaredNorm() const;
 
@@ -53,7 +55,7 @@ protected:
 
 private:
     void readWeights();
-    void writeWeights() const;
+    bool writeWeights() const;
 
     // An existing file that could not be read whole: it is kept as it is.
     bool mFileIsBroken;

@@ -104,9 +104,9 @@ float PositionalEvaluation::predictionError(const std::vector<float>& scores) co
     return error;
 }
 
-void PositionalEvaluation::learnFromGame(const TestSuite& suite, const std::vector<float>& scores,
+bool PositionalEvaluation::learnFromGame(const TestSuite& suite, const std::vector<float>& scores,
                                          const Color* learner) {
-    if (suite.numberOfPositions() == 0) return;
+    if (suite.numberOfPositions() == 0) return true;
     ORVEX_ASSERT(scores.size() >= static_cast<std::size_t>(suite.numberOfPositions()));
     // Step 1. The positions that have a score, in playing order; the last one only serves
     // as the target of the last difference.
@@ -143,8 +143,7 @@ void PositionalEvaluation::learnFromGame(const TestSuite& suite, const std::vect
     }
 
     // Step 4. Both files are rewritten, even when nothing changed.
-    mPawnStructure->commit();
-    mPiecePlacement->commit();
+    return commit();
 }
 
 void PositionalEvaluation::learn(float rate) {
@@ -152,9 +151,10 @@ void PositionalEvaluation::learn(float rate) {
     mPiecePlacement->learn(rate);
 }
 
-void PositionalEvaluation::commit() {
-    mPawnStructure->commit();
-    mPiecePlacement->commit();
+bool PositionalEvaluation::commit() {
+    const bool pawnStructureSaved = mPawnStructure->commit();
+    const bool piecePlacementSaved = mPiecePlacement->commit();
+    return pawnStructureSaved && piecePlacementSaved;
 }
 
 void PositionalEvaluation::printWeights() const {

@@ -38,11 +38,13 @@ public:
     // Temporal-difference learning, TD(lambda), over the positions of a game in playing
     // order, then both feature files rewritten. A position whose opponent's reply was not
     // the predicted one ("predicted" "false") cuts the credit passed back through it when
-    // the evaluation moved in the learner's favour there.
-    void learnFromGame(const TestSuite& suite, const std::vector<float>& scores, const Representation::Color* learner);
+    // the evaluation moved in the learner's favour there. False when the learned weights
+    // could not all be saved.
+    bool learnFromGame(const TestSuite& suite, const std::vector<float>& scores, const Representation::Color* learner);
 
     void learn(float rate);
-    void commit();
+    // Both feature files rewritten; false when either kept its old weights.
+    bool commit();
     void printWeights() const;
     // Centre weight times centrality of each piece, the side's minus the opponent's, with
     // 30 off for each of the side's rooks and 30 on for each opposing rook.

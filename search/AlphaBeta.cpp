@@ -62,11 +62,10 @@ Evaluation::Score AlphaBeta::alphaBeta(int depth, Score alpha, Score beta) {
 }
 
 Evaluation::Score AlphaBeta::searchNode(Node& node) {
-    // Step 1. Count the node; every 10000th asks the poller and obeys the stop flag.
-    if (++mNodes % 10000 == 0) {
-        if (mPoller) mStop = mStop || mPoller->inputPending();
-        if (mStop) return 0;
-    }
+    // Step 1. Count the node; every 10000th asks the poller. Once stopped, every node
+    // returns at once, so that the search ends without delay.
+    if (++mNodes % 10000 == 0 && mPoller) mStop = mStop || mPoller->inputPending();
+    if (mStop) return 0;
     // Step 2. storeResult tells an exact result from an upper bound by the entry alpha.
     const Score entryAlpha = node.alpha;
     // Step 3. A repetition is a draw, before anything else.

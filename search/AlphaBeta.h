@@ -48,6 +48,8 @@ public:
     Score getScore() const { return mScore; }
     SmartPointer<Move> getBestMove() const { return mBestMove; }
     void resetNodes() { mNodes = 0; }
+    // Whether the poller asked the search to stop; the stopped iteration's result is dropped.
+    bool stopped() const { return mStop; }
 
     // With the child's move made: a move that gives check keeps the depth.
     int nextDepth(int depth) const;

@@ -1,15 +1,12 @@
 #include "xboard/OpeningBook.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <sstream>
+
+#include "../include/FileWriting.h"
 
 namespace Orvex {
 
@@ -17,40 +14,6 @@ namespace {
 
 std::ofstream openLog() {
     return std::ofstream(OpeningBookNode::logFile, std::ios::app);
-}
-
-bool writeAll(int descriptor, const std::string& text) {
-    const char* data = text.data();
-    std::size_t left = text.size();
-    while (left > 0) {
-        ssize_t written = ::write(descriptor, data, left);
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        data += written;
-        left -= static_cast<std::size_t>(written);
-    }
-    return true;
-}
-
-// Writes the text to a temporary file beside the target and renames it over the target,
-// so that the target holds either its old text or the whole new one, never a part.
-bool replaceFile(const std::string& path, const std::string& text) {
-    const std::string temporary = path + ".tmp";
-    // A leftover of an interrupted save goes; O_EXCL then follows no link planted there.
-    ::unlink(temporary.c_str());
-    int descriptor = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
-    if (descriptor < 0)
-        return false;
-    bool written = writeAll(descriptor, text) && ::fsync(descriptor) == 0;
-    written = ::close(descriptor) == 0 && written;
-    if (!written || std::rename(temporary.c_str(), path.c_str()) != 0) {
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    return true;
 }
 
 }  // namespace
@@ -88,7 +51,7 @@ bool OpeningBook::save(const char* path) {
     }
     std::ostringstream text;
     mRoot.write(text);
-    return replaceFile(path, text.str());
+    return FileWriting::replaceFile(path, text.str());
 }
 
 void OpeningBook::movePlayed(const std::string& san) {
@@ -164,10 +127,16 @@ std::string OpeningBook::chooseMove() {
     return "-";
 }
 
-int OpeningBook::investigate(double seconds) {
+int OpeningBook::investigate(double seconds, InputPoller* poller) {
     for (int depth = 0; depth < 70; ++depth) {
-        if (mRoot.investigateAtDepth(depth, seconds))
+        switch (mRoot.investigateAtDepth(depth, seconds, poller)) {
+        case OpeningBookNode::Novelty::found:
             return depth;
+        case OpeningBookNode::Novelty::stopped:
+            return -1;
+        case OpeningBookNode::Novelty::none:
+            break;
+        }
     }
     return -1;
 }

@@ -8,6 +8,8 @@
 
 namespace Orvex {
 
+class InputPoller;
+
 // A learning opening book: a tree of the moves of past games in SAN, with value bounds
 // backed up from the leaves and per position at most one novelty found by a search. It
 // follows the current game from the root and grows with every move that leaves it. Its
@@ -31,8 +33,9 @@ public:
     // The book's move for the current position in SAN, or "-" for none.
     std::string chooseMove();
     // Gives the shallowest book position without a novelty, in list order, a search of the
-    // given seconds for one. The depth of that position, or -1 when none could get one.
-    int investigate(double seconds);
+    // given seconds for one. The depth of that position, or -1 when none could get one or
+    // the poller, asked during the search, stopped it.
+    int investigate(double seconds, InputPoller* poller = nullptr);
     // Back to the root and in book for a new game; the tree is unchanged.
     void restart();
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <fstream>
 #include <iostream>
+#include <vector>
 
 #include "board/Move.h"
 #include "evaluation/PositionalEvaluation.h"
@@ -24,6 +25,25 @@ void readField(std::istream& in, T& field) {
         field = value;
 }
 
+// Deletes every node of the tree below node, read as a binary tree (first child to the
+// left, next sibling to the right): a left subtree is rotated to the right until the node
+// has none, then the node goes. No recursion and no memory of its own, however deep or
+// long the book.
+void deleteTree(OpeningBookNode* node) {
+    while (node) {
+        if (OpeningBookNode* child = node->mFirstChild) {
+            node->mFirstChild = child->mNextSibling;
+            child->mNextSibling = node;
+            node = child;
+        } else {
+            OpeningBookNode* next = node->mNextSibling;
+            node->mNextSibling = nullptr;
+            delete node;
+            node = next;
+        }
+    }
+}
+
 }  // namespace
 
 OpeningBookNode::OpeningBookNode()
@@ -38,8 +58,8 @@ OpeningBookNode::OpeningBookNode()
       mHasNovelty(false) {}
 
 OpeningBookNode::~OpeningBookNode() {
-    delete mNextSibling;
-    delete mFirstChild;
+    deleteTree(mNextSibling);
+    deleteTree(mFirstChild);
 }
 
 void OpeningBookNode::addChild(OpeningBookNode* child) {
@@ -69,22 +89,33 @@ void OpeningBookNode::backUp() {
 }
 
 void OpeningBookNode::write(std::ostream& out) {
-    for (OpeningBookNode* node = this; node; node = node->mNextSibling) {
+    OpeningBookNode* node = this;
+    for (;;) {
         out << '\n' << std::flush;
         out << "( " << node->mMove << ' ' << (node->mWon ? 1 : 0) << ' ' << node->mLower << ' '
             << node->mUpper << ' ' << (node->mHasNovelty ? 1 : 0) << ' ';
         if (node->mHasNovelty)
             out << node->mNoveltyValue << ' ' << node->mNoveltyMove << ' ';
-        if (node->mFirstChild)
-            node->mFirstChild->write(out);
+        if (node->mFirstChild) {
+            node = node->mFirstChild;
+            continue;
+        }
+        // A node without children is complete, and so is every parent whose last child
+        // was completed.
         out << ") ";
+        while (!node->mNextSibling) {
+            node = node->mParent;
+            if (node == mParent)
+                return;
+            out << ") ";
+        }
+        node = node->mNextSibling;
     }
 }
 
-bool OpeningBookNode::read(std::istream& in) {
+bool OpeningBookNode::readFields(std::istream& in) {
     char bracket = 0;
     in >> bracket;
-    bool wellFormed = bracket == '(';
     readField(in, mMove);
     readField(in, mWon);
     readField(in, mLower);
@@ -94,64 +125,93 @@ bool OpeningBookNode::read(std::istream& in) {
         readField(in, mNoveltyValue);
         readField(in, mNoveltyMove);
     }
+    return bracket == '(';
+}
+
+bool OpeningBookNode::read(std::istream& in) {
+    bool wellFormed = readFields(in);
+    // The node whose children are being read; a ")" completes it.
+    OpeningBookNode* node = this;
     for (;;) {
         char next;
         // The text ended (or a field failed) before the closing bracket.
         if (!(in >> next))
             return false;
-        if (next == ')')
-            return wellFormed;
-        if (next != '(') {
-            std::cerr << "error: " << next << std::endl;
-            return false;
+        if (next == '(') {
+            in.putback(next);
+            OpeningBookNode* child = new OpeningBookNode;
+            wellFormed = child->readFields(in) && wellFormed;
+            node->addChild(child);
+            node = child;
+            continue;
         }
-        in.putback(next);
-        OpeningBookNode* child = new OpeningBookNode;
-        wellFormed = child->read(in) && wellFormed;
-        addChild(child);
+        // Any other character ends the node being read, the enclosing one goes on.
+        if (next != ')') {
+            std::cerr << "error: " << next << std::endl;
+            wellFormed = false;
+        }
+        if (node == this)
+            return wellFormed;
+        node = node->mParent;
     }
 }
 
+OpeningBookNode* OpeningBookNode::nextInPreorder(const OpeningBookNode* chainParent) {
+    if (mFirstChild)
+        return mFirstChild;
+    for (OpeningBookNode* node = this; node != chainParent; node = node->mParent) {
+        if (node->mNextSibling)
+            return node->mNextSibling;
+    }
+    return nullptr;
+}
+
 void OpeningBookNode::printLine(std::ostream& out) {
-    if (mParent)
-        mParent->printLine(out);
-    if (mMove != "-")
-        out << mMove << ' ';
+    std::vector<const OpeningBookNode*> line;
+    for (const OpeningBookNode* node = this; node; node = node->mParent)
+        line.push_back(node);
+    for (auto node = line.rbegin(); node != line.rend(); ++node) {
+        if ((*node)->mMove != "-")
+            out << (*node)->mMove << ' ';
+    }
 }
 
 int OpeningBookNode::countLines() {
     int lines = 0;
-    for (OpeningBookNode* node = this; node; node = node->mNextSibling)
-        lines += node->mFirstChild ? node->mFirstChild->countLines() : 1;
+    for (OpeningBookNode* node = this; node; node = node->nextInPreorder(mParent))
+        lines += node->mFirstChild ? 0 : 1;
     return lines;
 }
 
 int OpeningBookNode::countNodes() {
     int nodes = 0;
-    for (OpeningBookNode* node = this; node; node = node->mNextSibling)
-        nodes += 1 + (node->mFirstChild ? node->mFirstChild->countNodes() : 0);
+    for (OpeningBookNode* node = this; node; node = node->nextInPreorder(mParent))
+        ++nodes;
     return nodes;
 }
 
 bool OpeningBookNode::playLineOn(Orvex::Game& game) {
-    if (mMove == "-")
-        return true;
-    if (mParent && !mParent->playLineOn(game))
-        return false;
-    Orvex::SmartPointer<Orvex::Move> move = Orvex::SanNotation(mMove, game).move();
-    if (!move.get())
-        return false;
-    move->makeOn(game);
+    // The line from the root, or from the nearest node without a move.
+    std::vector<const OpeningBookNode*> line;
+    for (const OpeningBookNode* node = this; node && node->mMove != "-"; node = node->mParent)
+        line.push_back(node);
+    for (auto node = line.rbegin(); node != line.rend(); ++node) {
+        Orvex::SmartPointer<Orvex::Move> move = Orvex::SanNotation((*node)->mMove, game).move();
+        // A move that leaves the own king attacked would let a search capture that king.
+        if (!move.get() || !game.isLegalMove(*move))
+            return false;
+        move->makeOn(game);
+    }
     return true;
 }
 
-bool OpeningBookNode::findNovelty(double seconds) {
+OpeningBookNode::Novelty OpeningBookNode::findNovelty(double seconds, Orvex::InputPoller* poller) {
     ORVEX_ASSERT(seconds > 0);
     if (mHasNovelty)
-        return false;
+        return Novelty::none;
     Orvex::Game game;
     if (!playLineOn(game))
-        return false;
+        return Novelty::none;
 
     // Step 1. The candidates: legal moves whose text is not among the children's moves.
     Orvex::MoveList moves;
@@ -170,7 +230,7 @@ bool OpeningBookNode::findNovelty(double seconds) {
             candidates.push_back(move);
     }
     if (candidates.empty())
-        return false;
+        return Novelty::none;
 
     // Step 2. What the book knows of the node.
     std::ofstream log(logFile, std::ios::app);
@@ -194,7 +254,7 @@ bool OpeningBookNode::findNovelty(double seconds) {
     // Step 3. Iterative deepening over the candidates, the best so far searched first.
     // Destroyed in reverse: the search, then the evaluation it was handed, then the game.
     Orvex::PositionalEvaluation evaluation;
-    Orvex::HistoryAlphaBeta search(game, nullptr);
+    Orvex::HistoryAlphaBeta search(game, poller);
     search.setEvaluation(&evaluation);
     Orvex::RealTimer timer;
     int depth = 0;
@@ -210,6 +270,12 @@ bool OpeningBookNode::findNovelty(double seconds) {
             }
         }
         search.rootSearch(++depth, candidates);
+        // Input waits: the interface comes first, and a search cut short is no result.
+        if (search.stopped()) {
+            log << "stopped at depth " << depth << std::endl;
+            log << "-----\n" << std::endl;
+            return Novelty::stopped;
+        }
     }
 
     // Step 4. The best move becomes the novelty.
@@ -222,26 +288,37 @@ bool OpeningBookNode::findNovelty(double seconds) {
     mNoveltyValue = value;
     mHasNovelty = true;
     backUp();
-    return true;
+    return Novelty::found;
 }
 
-bool OpeningBookNode::investigateAtDepth(int depth, double seconds) {
-    for (OpeningBookNode* node = this; node; node = node->mNextSibling) {
-        if (depth <= 0) {
-            if (node->findNovelty(seconds))
-                return true;
-        } else if (node->mFirstChild && node->mFirstChild->investigateAtDepth(depth - 1, seconds)) {
-            return true;
+OpeningBookNode::Novelty OpeningBookNode::investigateAtDepth(int depth, double seconds, Orvex::InputPoller* poller) {
+    // The nodes that many levels below the chain, in list order: down the first children
+    // no deeper than that, then along the siblings, climbing back as far as needed.
+    OpeningBookNode* node = this;
+    int level = 0;
+    for (;;) {
+        if (level >= depth) {
+            const Novelty outcome = node->findNovelty(seconds, poller);
+            if (outcome != Novelty::none)
+                return outcome;
+        } else if (node->mFirstChild) {
+            node = node->mFirstChild;
+            ++level;
+            continue;
         }
+        while (!node->mNextSibling) {
+            if (level == 0)
+                return Novelty::none;
+            node = node->mParent;
+            --level;
+        }
+        node = node->mNextSibling;
     }
-    return false;
 }
 
 void OpeningBookNode::investigateAll(double seconds) {
-    for (OpeningBookNode* node = this; node; node = node->mNextSibling) {
+    for (OpeningBookNode* node = this; node; node = node->nextInPreorder(mParent)) {
         if (!node->mHasNovelty)
             node->findNovelty(seconds);
-        if (node->mFirstChild)
-            node->mFirstChild->investigateAll(seconds);
     }
 }

@@ -27,6 +27,13 @@ bool StandardInputBuffer::waitReadable(const sigset_t& maskDuringWait) {
     return ppoll(&input, 1, nullptr, &maskDuringWait) > 0 || errno != EINTR;
 }
 
+bool StandardInputBuffer::isReadable() {
+    pollfd input{};
+    input.fd = STDIN_FILENO;
+    input.events = POLLIN;
+    return poll(&input, 1, 0) > 0;
+}
+
 StandardInputBuffer::int_type StandardInputBuffer::underflow() {
     if (gptr() < egptr())
         return traits_type::to_int_type(*gptr());

@@ -23,6 +23,8 @@ public:
     // its end (true), or until a signal that the mask lets through has been handled
     // (false). Signals blocked outside the wait cannot slip in before it begins.
     static bool waitReadable(const sigset_t& maskDuringWait);
+    // Whether the descriptor is readable or at its end now, without waiting.
+    static bool isReadable();
 
 protected:
     int_type underflow() override;

@@ -37,15 +37,22 @@ double TimeControl::increment() const {
     return mIncrement;
 }
 
+int TimeControl::movesIntoPeriod(int movesPlayed) const {
+    const int played = std::max(movesPlayed, 0);
+    return mMovesPerSession > 0 ? played % mMovesPerSession : played;
+}
+
 double TimeControl::timeForMove(int movesPlayed) const {
+    // A clock that has run out gives no time, not less than none.
+    const double clock = std::max(mTime, 0);
     if (mIncrement == 0 && mMovesPerSession != 0) {
         // A third of an even share of the clock over the moves left (plus three spare),
-        // centiseconds to seconds by the double nearest 1/300.
-        long long movesLeft = static_cast<long long>(mMovesPerSession) - movesPlayed + 3;
-        return double(mTime) / double(movesLeft) * 0.0033333333333333335;
+        // centiseconds to seconds by the double nearest 1/300. At least four moves are left.
+        long long movesLeft = static_cast<long long>(mMovesPerSession) - movesIntoPeriod(movesPlayed) + 3;
+        return clock / double(movesLeft) * 0.0033333333333333335;
     }
     // A sixtieth of the clock, in seconds: the double nearest 1/6000.
-    return double(mTime) * 0.0001666666666666667;
+    return clock * 0.0001666666666666667;
 }
 
 std::string TimeControl::pgnTag() const {

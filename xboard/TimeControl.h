@@ -26,7 +26,11 @@ public:
     void setIncrement(double seconds);
     double increment() const;
 
-    // Seconds the engine may spend on its next move, movesPlayed moves into the period.
+    // The count of moves played taken within the current period, which a "level" may have
+    // shortened since they were counted; without a number of moves it stays as it is.
+    int movesIntoPeriod(int movesPlayed) const;
+    // Seconds the engine may spend on its next move, movesPlayed moves into the period:
+    // never negative, never infinite.
     double timeForMove(int movesPlayed) const;
 
     // The PGN TimeControl tag: base seconds, then "+increment" when there is one.

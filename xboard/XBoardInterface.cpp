@@ -7,6 +7,7 @@
 #include <iomanip>
 #include <sstream>
 
+#include "../include/FileWriting.h"
 #include "board/Color.h"
 #include "board/Move.h"
 #include "evaluation/PositionalEvaluation.h"
@@ -127,7 +128,7 @@ void XBoardInterface::step() {
         return;
 
     // Step 4. A bare move, while moves do not come inside "usermove".
-    if (game && !feature("usermove")->current() && looksLikeMove(word)) {
+    if (answersMoves() && !feature("usermove")->current() && looksLikeMove(word)) {
         SmartPointer<Move> move = readLegalMove(word);
         if (move.get()) {
             addToRecord(move);
@@ -198,15 +199,20 @@ void XBoardInterface::newGame() {
 }
 
 void XBoardInterface::setboard() {
-    // Step 1. The position: the rest of the line, the move counters as unused operations.
+    // Step 1. The position is the rest of this line, the move counters as unused
+    // operations; a field missing there is never taken from the next command's line.
     // A game is being set up: the engine's clock may be running from here on.
     bookWorkAllowed = false;
+    std::string line;
+    std::getline(*in, line);
+    std::istringstream fields(line);
     TestPosition position("", "", "");
-    position.readEpd(*in);
+    position.readEpd(fields);
 
-    // Step 2. A position the game refuses replaces nothing.
+    // Step 2. A position without its four fields, or one the game refuses, replaces
+    // nothing.
     Game* setUp = new Game;
-    if (!position.setUp(*setUp)) {
+    if (position.enPassant().empty() || !position.setUp(*setUp)) {
         delete setUp;
         positionRefused = true;
         *out << "tellusererror Illegal position" << std::endl;
@@ -243,10 +249,10 @@ SmartPointer<Move> XBoardInterface::readLegalMove(const std::string& text) {
 }
 
 void XBoardInterface::usermove() {
-    // Step 1. The move; without a game the command is ignored.
+    // Step 1. The move; before any game or position the command is ignored.
     std::string text;
     *in >> text;
-    if (!game)
+    if (!answersMoves())
         return;
     SmartPointer<Move> move = readLegalMove(text);
     if (!move.get())
@@ -325,10 +331,9 @@ void XBoardInterface::think() {
         return;
     }
 
-    // Step 3. The move counts in its time-control period, book moves too.
-    sessionMoves += 1;
-    if (sessionMoves >= movesPerSession())
-        sessionMoves -= movesPerSession();
+    // Step 3. The move counts in its time-control period, book moves too; the period may
+    // have been shortened by a "level" since the last move.
+    sessionMoves = timeControl.movesIntoPeriod(sessionMoves + 1);
 
     // Step 4. The book's move, where it still follows the game.
     if (!book) {
@@ -409,10 +414,11 @@ std::string XBoardInterface::moveText(SmartPointer<Move> move) {
 void XBoardInterface::reportResult() {
     ORVEX_ASSERT(game->isStalemate());
     log << "claiming stalemate" << std::endl;
+    // The claim is the result itself: interfaces read only lines that begin with it.
     if (game->isInCheck(game->sideToMove()))
-        *out << (game->sideToMove()->isWhite() ? "result 0-1 {Black mates}" : "result 1-0 {White mates}");
+        *out << (game->sideToMove()->isWhite() ? "0-1 {Black mates}" : "1-0 {White mates}");
     else
-        *out << "result 1/2-1/2 {Stalemate}";
+        *out << "1/2-1/2 {Stalemate}";
     // Flushed: the interface must see the claim before the engine waits again.
     *out << std::endl;
 }
@@ -495,8 +501,11 @@ void XBoardInterface::savePgn() {
     record->setTag("Date", date.str());
     record->setTag("TimeControl", timeControl.pgnTag());
 
-    std::ofstream pgn("orvex.pgn", std::ios::app);
-    record->write(pgn);
+    // One write: a program killed in the middle leaves the whole record or none of it,
+    // never a part that readers would merge with the next game.
+    std::ostringstream text;
+    record->write(text);
+    FileWriting::appendToFile("orvex.pgn", text.str());
     recordSaved = true;
 }
 
@@ -511,7 +520,11 @@ void XBoardInterface::learn() {
     std::vector<float> scores(count, 0.0f);
     learner.scorePositions(suite, scores);
     learnLog << "total error: " << double(learner.predictionError(scores)) << std::endl;
-    learner.learnFromGame(suite, scores, engineColor);
+    // Weights that were not saved do not play the next game: no improvement to report.
+    if (!learner.learnFromGame(suite, scores, engineColor)) {
+        learnLog << "learned weights not saved" << std::endl;
+        return;
+    }
     learner.scorePositions(suite, scores);
     learnLog << "total error now: " << double(learner.predictionError(scores)) << std::endl;
 }
@@ -536,13 +549,20 @@ void XBoardInterface::onAlarm(int) {
     alarmPending = 1;
 }
 
+bool XBoardInterface::inputPending() {
+    if (inputBuffer)
+        return inputBuffer->holdsWord() || StandardInputBuffer::isReadable();
+    return in->rdbuf() && in->rdbuf()->in_avail() > 0;
+}
+
 void XBoardInterface::runAlarmWork() {
     alarmPending = 0;
     if (!bookWorkAllowed) {
         alarm(60);
         return;
     }
-    const int depth = book->investigate(5.0);
+    // A search stopped for a command keeps nothing, and the book is not saved.
+    const int depth = book->investigate(5.0, this);
     std::cout << "tellics resume" << std::endl;
     if (depth < 0) {
         alarm(120);

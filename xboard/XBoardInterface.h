@@ -59,13 +59,14 @@ public:
     SmartPointer<Move> parseMove(const std::string& text);
     // Tells the book, appends the move to the history and plays it on the game.
     void makeMove(SmartPointer<Move> move);
-    // No search is given a poller.
-    bool inputPending() override { return false; }
+    // Whether a command waits to be read. Only the book's search asks: book work gives
+    // way to the interface. The game's own search keeps to its time budget.
+    bool inputPending() override;
 
     // Records the alarm; the work runs between commands.
     static void onAlarm(int signal);
-    // The book work of one alarm.
-    static void runAlarmWork();
+    // The book work of one alarm; it stops as soon as a command waits.
+    void runAlarmWork();
 
     Game* getGame() const { return game; }
     double timeForNextMove() const { return timeControl.timeForMove(sessionMoves); }
@@ -74,7 +75,7 @@ public:
     void sendMove(SmartPointer<Move> move);
     // The move as the interface reads it in the current position.
     std::string moveText(SmartPointer<Move> move);
-    // The result line when the side to move has no legal move.
+    // The result claim ("1-0 {White mates}") when the side to move has no legal move.
     void reportResult();
     // Keeps the last two searched positions when the score fell sharply between them.
     void checkTactics();
@@ -91,6 +92,8 @@ private:
     void waitForCommand();
     // A game to play on: there is one, and no refused position stands in its place.
     bool hasPlayableGame() const { return game && !positionRefused; }
+    // Moves get an answer: there is a game, or a refused position that makes them illegal.
+    bool answersMoves() const { return game || positionRefused; }
     // The move the text names when it is legal; otherwise answers "Illegal move: ".
     SmartPointer<Move> readLegalMove(const std::string& text);
     void makeSearch();

@@ -173,6 +173,55 @@ TEST_F(FeatureFileTest, CommitReplacesTheFileWithANewOne) {
     EXPECT_EQ(written.st_mode, reference.st_mode);
 }
 
+// Learning is frozen by making the file read-only; the check goes by the file's mode, so
+// it holds for the superuser too, who may write any file.
+TEST_F(FeatureFileTest, AFileThatCannotBeWrittenIsKeptAsItIsAndReported) {
+    struct Case {
+        const char* why;
+        mode_t mode;
+        bool folderInTheWay;  // where the new text would be written first
+    };
+    const Case cases[] = {
+        {"read-only for all", 0444, false},
+        {"read-only for its owner alone", 0400, false},
+        {"no room for the new text", 0644, true},
+    };
+    const std::string old = featureText(std::vector<float>(12, 1.0f));
+    Game game;
+    setUp(game, "4k3/8/8/8/8/8/P7/4K3 w - -");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        writeFile("pawnStructure", old);
+        ASSERT_EQ(::chmod("pawnStructure", c.mode), 0);
+        if (c.folderInTheWay) {
+            ASSERT_EQ(::mkdir("pawnStructure.tmp", 0755), 0);
+        }
+        PawnStructureFeature feature;
+        feature.setPhase(game);
+        feature.extract(game);
+        feature.learn(1.0f);
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(feature.commit());
+        const std::string errors = testing::internal::GetCapturedStderr();
+        EXPECT_NE(errors.find("pawnStructure: "), std::string::npos) << errors;
+        EXPECT_NE(errors.find("not saved"), std::string::npos) << errors;
+        EXPECT_EQ(readFile("pawnStructure"), old);
+        struct stat kept;
+        ASSERT_EQ(::stat("pawnStructure", &kept), 0);
+        EXPECT_EQ(kept.st_mode & 07777, c.mode);
+        ::rmdir("pawnStructure.tmp");
+        ::unlink("pawnStructure");
+    }
+}
+
+TEST_F(FeatureFileTest, ATemporaryFileLeftByAKilledProgramIsReplacedNotPiledUp) {
+    writeFile("pawnStructure.tmp", "half a file");
+    PawnStructureFeature feature;
+    EXPECT_TRUE(feature.commit());
+    EXPECT_EQ(readFile("pawnStructure"), featureText(std::vector<float>(12, 0.0f)));
+    EXPECT_EQ(directory.entries(), std::vector<std::string>{"pawnStructure"});
+}
+
 TEST_F(FeatureFileTest, LearnAccumulatesValueTimesRateUntilCommit) {
     Game game;
     setUp(game, "4k3/8/8/8/8/8/P7/4K3 w - -");

@@ -28,7 +28,6 @@ public:
     using AlphaBeta::searchNode;
     void setPoller(InputPoller* poller) { mPoller = poller; }
     void startCountingAt(long nodes) { mNodes = nodes; }
-    bool stopped() const { return mStop; }
 
     // What the nodes that went past the poll and the repetition test saw.
     struct Seen {
@@ -228,8 +227,8 @@ TEST(AlphaBeta, NodeKeepsItsPrincipalVariation) {
     takeBack(game, made);
 }
 
-// Every 10000th node asks the poller; once it answers yes, every 10000th node returns 0
-// at once and the poller is not asked again.
+// Every 10000th node asks the poller; once it answers yes, that node and every later one
+// returns 0 at once and the poller is not asked again.
 class ScriptedPoller : public InputPoller {
 public:
     explicit ScriptedPoller(int yesAtCall) : mYesAtCall(yesAtCall) {}
@@ -246,7 +245,7 @@ bool passed(const StaticAlphaBeta& search, long node) {
     return false;
 }
 
-TEST(AlphaBeta, PollerIsAskedEvery10000NodesAndStopsPollingNodes) {
+TEST(AlphaBeta, PollerIsAskedEvery10000NodesAndStopsTheSearchAtOnce) {
     Game game;
     setUp(game, "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq -");
     const std::string before = game.getEpdString();
@@ -273,12 +272,13 @@ TEST(AlphaBeta, PollerIsAskedEvery10000NodesAndStopsPollingNodes) {
     stopped.alphaBeta(3, -31000, 31000);
     EXPECT_TRUE(stopped.stopped());
     EXPECT_FALSE(passed(stopped, 10000)) << "the polling node returns at once";
-    EXPECT_TRUE(passed(stopped, 10001)) << "the others are searched";
-    EXPECT_TRUE(passed(stopped, 10002));
+    EXPECT_FALSE(passed(stopped, 10001)) << "and so does every node after it";
+    EXPECT_FALSE(passed(stopped, 10002));
+    EXPECT_TRUE(passed(stopped, 9999));
     stopped.startCountingAt(19990);
     stopped.alphaBeta(3, -31000, 31000);
-    EXPECT_FALSE(passed(stopped, 20000));
-    EXPECT_TRUE(passed(stopped, 20001));
+    EXPECT_FALSE(passed(stopped, 19995)) << "a stopped search stays stopped";
+    EXPECT_FALSE(passed(stopped, 20001));
     EXPECT_EQ(yes.calls, 1) << "a set flag is not polled again";
     EXPECT_EQ(game.getEpdString(), before);
 }

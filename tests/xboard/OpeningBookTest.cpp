@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -14,11 +15,14 @@
 #include "board/Move.h"
 #include "game/Game.h"
 #include "game/SanNotation.h"
+#include "search/InputPoller.h"
 #include "xboard/OpeningBook.h"
 #include "xboard/OpeningBookNode.h"
 
 namespace Orvex::Testing {
 namespace {
+
+using Novelty = OpeningBookNode::Novelty;
 
 // The saved form of a book with only its root.
 const std::string kRootOnly = "\n( - 0 -31000 31000 0 ) ";
@@ -243,10 +247,11 @@ TEST_F(OpeningBookTest, PlayLineOnPlaysTheMovesFromTheRoot) {
     EXPECT_EQ(start.getEpdString(), Game().getEpdString());
 }
 
-TEST_F(OpeningBookTest, PlayLineOnFailsOnAMoveThatNamesNoMove) {
+TEST_F(OpeningBookTest, PlayLineOnFailsOnAMoveThatNamesNoLegalMove) {
     OpeningBook book;
     for (const std::vector<std::string>& line :
-         {std::vector<std::string>{"e5", "e4"}, {"e4", "e4"}, {"e4", "e5", "Ng1f3"}, {"e4", "e5", "Bc4+"}}) {
+         {std::vector<std::string>{"e5", "e4"}, {"e4", "e4"}, {"e4", "e5", "Ng1f3"}, {"e4", "e5", "Bc4+"},
+          {"e4", "f5", "Qh5+", "Nf6"}}) {  // the last leaves Black's king attacked
         playGame(book, line);
         Game game;
         EXPECT_FALSE(book.current()->playLineOn(game)) << line.back();
@@ -491,7 +496,7 @@ TEST_F(OpeningBookTest, FindNoveltyTakesTheOnlyMoveLeftOutsideTheBook) {
     OpeningBook book;
     playGame(book, {"e4", "f6", "Qh5+"});
     OpeningBookNode& check = *book.current();
-    ASSERT_TRUE(check.findNovelty(kSeconds));
+    ASSERT_EQ(check.findNovelty(kSeconds), Novelty::found);
     EXPECT_EQ(check.mNoveltyMove, "g6");
     std::smatch found;
     const std::string text = log();
@@ -501,20 +506,20 @@ TEST_F(OpeningBookTest, FindNoveltyTakesTheOnlyMoveLeftOutsideTheBook) {
         << text;
     // A node with a novelty is passed over, writing nothing.
     std::filesystem::remove("opening.log");
-    EXPECT_FALSE(check.findNovelty(kSeconds));
+    EXPECT_EQ(check.findNovelty(kSeconds), Novelty::none);
     EXPECT_FALSE(std::filesystem::exists("opening.log"));
 
     // Once g6 is in the book, nothing is left to find.
     playGame(book, {"e4", "f6", "Qh5+", "g6"});
     std::filesystem::remove("opening.log");
     EXPECT_FALSE(check.mHasNovelty);
-    EXPECT_FALSE(check.findNovelty(kSeconds));
+    EXPECT_EQ(check.findNovelty(kSeconds), Novelty::none);
     EXPECT_FALSE(std::filesystem::exists("opening.log"));
 }
 
 TEST_F(OpeningBookTest, AVeryShortTimeSearchesOneDepth) {
     OpeningBook book;
-    ASSERT_TRUE(book.root().findNovelty(1e-9));
+    ASSERT_EQ(book.root().findNovelty(1e-9), Novelty::found);
     EXPECT_TRUE(book.root().mHasNovelty);
     EXPECT_NE(log().find("depth 1\nfound move "), std::string::npos) << log();
 }
@@ -533,6 +538,10 @@ TEST_F(OpeningBookTest, InvestigateAnswersMinusOneWhenNothingIsLeft) {
          "\n( g4 0 -31000 31000 1 5 Nc3 \n( Qh4# 0 -31000 31000 0 ) ) ) ) ) "},
         // The replay of this line stops at a move that names none.
         {"a move that names no move", "\n( - 0 -31000 31000 1 5 Nf3 \n( e5 0 -31000 31000 0 ) ) "},
+        // Black's Nf6 leaves the king in check: a search there would capture it.
+        {"a move that leaves the own king attacked",
+         "\n( - 0 -31000 31000 1 10 d4 \n( e4 0 -31000 31000 1 10 e5 \n( f5 0 -31000 31000 1 10 Nf3 "
+         "\n( Qh5+ 0 -31000 31000 1 10 g6 \n( Nf6 0 -31000 31000 0 ) ) ) ) ) "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
@@ -550,9 +559,9 @@ TEST_F(OpeningBookTest, InvestigateAtDepthZeroConsidersTheRootAlone) {
     writeFile("opening.opn", "\n( - 1 -31000 31000 1 5 Nf3 \n( e4 0 -31000 31000 0 ) ) ");
     OpeningBook book;
     ASSERT_TRUE(book.load("opening.opn"));
-    EXPECT_FALSE(book.root().investigateAtDepth(0, kSeconds));
+    EXPECT_EQ(book.root().investigateAtDepth(0, kSeconds), Novelty::none);
     EXPECT_FALSE(child(book.root(), "e4")->mHasNovelty);
-    EXPECT_TRUE(book.root().investigateAtDepth(1, kSeconds));
+    EXPECT_EQ(book.root().investigateAtDepth(1, kSeconds), Novelty::found);
     EXPECT_TRUE(child(book.root(), "e4")->mHasNovelty);
 }
 
@@ -566,6 +575,70 @@ TEST_F(OpeningBookTest, InvestigateAllFillsEveryNodeWithoutANovelty) {
     for (OpeningBookNode* node = book.root().mFirstChild; node; node = node->mFirstChild)
         EXPECT_TRUE(node->mHasNovelty) << node->mMove;
     EXPECT_EQ(book.current()->mNoveltyMove, "g6");
+}
+
+// Says yes whenever it is asked, as the interface does while a command waits.
+class WaitingCommand : public InputPoller {
+public:
+    bool inputPending() override {
+        ++calls;
+        return true;
+    }
+    int calls = 0;
+};
+
+TEST_F(OpeningBookTest, APollerThatSeesACommandStopsTheInvestigationAndKeepsNothing) {
+    writeFile("opening.opn",
+              "\n( - 1 -31000 31000 1 5 Nf3 \n( e4 0 -31000 31000 0 ) \n( d4 0 -31000 31000 0 ) "
+              "\n( c4 0 -31000 31000 0 ) ) ");
+    OpeningBook book;
+    ASSERT_TRUE(book.load("opening.opn"));
+    WaitingCommand poller;
+    // Long enough that only a stop ends the search in time.
+    EXPECT_EQ(book.investigate(1000.0, &poller), -1);
+    EXPECT_EQ(poller.calls, 1);
+    for (OpeningBookNode* node = book.root().mFirstChild; node; node = node->mNextSibling)
+        EXPECT_FALSE(node->mHasNovelty) << node->mMove;
+    // The first node's search stopped, and no other was begun.
+    const std::string text = log();
+    EXPECT_EQ(text.find("investigating line:"), text.rfind("investigating line:")) << text;
+    EXPECT_TRUE(std::regex_search(text, std::regex("stopped at depth [1-9][0-9]*\n-----\n\n$"))) << text;
+    OpeningBook untouched;
+    ASSERT_TRUE(untouched.load("opening.opn"));
+    ASSERT_TRUE(untouched.save("untouched.opn"));
+    ASSERT_TRUE(book.save("after.opn"));
+    EXPECT_EQ(readFile("after.opn"), readFile("untouched.opn"));
+}
+
+TEST_F(OpeningBookTest, DeepAndLongBooksAreReadCountedSavedAndFreedWithoutRecursion) {
+    const int n = 200000;
+    std::string deep = "\n( - 0 -31000 31000 0 ";
+    std::string wide = deep;
+    for (int i = 0; i < n; ++i) {
+        deep += "\n( e4 0 -31000 31000 0 ";
+        wide += "\n( e4 0 -31000 31000 0 ) ";
+    }
+    deep += std::string(n + 1, ')');
+    wide += ")";
+    struct Case {
+        const char* shape;
+        std::string text;
+        int lines;
+    };
+    const Case cases[] = {{"nested", deep, 1}, {"siblings", wide, n}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shape);
+        writeFile("opening.opn", c.text);
+        auto book = std::make_unique<OpeningBook>();
+        ASSERT_TRUE(book->load("opening.opn"));
+        EXPECT_EQ(book->root().countNodes(), n + 1);
+        EXPECT_EQ(book->root().countLines(), c.lines);
+        ASSERT_TRUE(book->save("opening.opn"));
+        OpeningBook again;
+        ASSERT_TRUE(again.load("opening.opn"));
+        EXPECT_EQ(again.root().countNodes(), n + 1);
+        book.reset();
+    }
 }
 
 }  // namespace

@@ -45,6 +45,11 @@ TEST(TimeControl, BudgetForTheNextMove) {
         {"level -1 5 0\ntime 30000", 7, 30000 * kSixtiethOfCentiseconds},
         // The moves left do not overflow.
         {"level 2147483647 5 0\ntime 30000", 0, 30000.0 / 2147483650.0 * kThirdOfCentiseconds},
+        // Moves counted before a shorter period was set are taken within it.
+        {"level 1 5 0\ntime 1000", 4, 1000.0 / 4 * kThirdOfCentiseconds},
+        {"level 3 5 0\ntime 1000", 5, 1000.0 / 4 * kThirdOfCentiseconds},
+        // A clock that has run out gives no time.
+        {"level 40 5 0\ntime -300", 1, 0.0},
     };
     for (const Case& c : cases) {
         ScriptedXBoard xboard(c.script);

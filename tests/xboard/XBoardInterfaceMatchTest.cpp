@@ -78,10 +78,10 @@ public:
                 thinking[next] = true;
             } else if (line == "resign") {
                 return end(mGame.sideToMove()->isWhite() ? "0-1 {White resigns}" : "1-0 {Black resigns}");
-            } else if (line.compare(0, 7, "result ") == 0) {
+            } else if (isClaim(line)) {
                 EXPECT_TRUE(mGame.isStalemate()) << line << " in " << mGame.getEpdString();
-                EXPECT_EQ(line, "result " + claim()) << mGame.getEpdString();
-                return end(line.substr(7));
+                EXPECT_EQ(line, claim()) << mGame.getEpdString();
+                return end(line);
             } else {
                 ADD_FAILURE() << "unexpected line: " << line;
                 return "*";
@@ -98,6 +98,13 @@ private:
             if (printed.str() == text && mGame.isLegalMove(*move)) return move;
         }
         return SmartPointer<Move>();
+    }
+
+    // A line that begins with a result, as an interface reads a claim.
+    static bool isClaim(const std::string& line) {
+        for (const char* result : {"1-0 ", "0-1 ", "1/2-1/2 "})
+            if (line.compare(0, std::string(result).size(), result) == 0) return true;
+        return false;
     }
 
     std::string claim() {

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <ctime>
 #include <filesystem>
 #include <iomanip>
@@ -182,6 +187,23 @@ TEST_F(XBoardInterfaceSession, ARefusedPositionReplacesNothingAndRefusesMovesUnt
     }
 }
 
+TEST_F(XBoardInterfaceSession, ARefusedPositionBeforeAnyGameRefusesMovesToo) {
+    const std::string output = run(
+        "setboard garbage w - -\nusermove e2e4\ne2e4\nboard\nping 1\nnew\nforce\ne2e4\nboard\n");
+    EXPECT_EQ(output, "tellusererror Illegal position\nIllegal move: e2e4\nIllegal move: e2e4\npong 1\n" +
+                          diagram({"e2e4"}));
+    EXPECT_EQ(status, 0);
+}
+
+TEST_F(XBoardInterfaceSession, ASetboardLineWithoutItsFourFieldsIsRefusedAndTheNextLineKept) {
+    for (const char* fields : {"7k/8/8/8/8/8/8/K7 b", "7k/8/8/8/8/8/8/K7 b -", "7k/8/8/8/8/8/8/K7", ""}) {
+        EXPECT_EQ(run(std::string("new\nsetboard ") + fields + "\nping 5\nping 6\n"),
+                  "tellusererror Illegal position\npong 5\npong 6\n")
+            << fields;
+        EXPECT_EQ(status, 0) << fields;
+    }
+}
+
 TEST_F(XBoardInterfaceSession, SetboardBeforeAnyNewGameCanBePlayed) {
     // White mates at once with the rook.
     const std::string output = run("setboard 6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1\ntime 100\ngo\nping 1\n");
@@ -206,6 +228,15 @@ TEST_F(XBoardInterfaceSession, GoSearchesWithinTheTimeBudgetAndPlaysTheMove) {
     EXPECT_EQ(count(file("position.epd"), "\n"), 1);
 }
 
+TEST_F(XBoardInterfaceSession, ALevelChangeInMidGameKeepsTheBudgetFinite) {
+    // Four moves into a game without a number of moves, then a period of one move.
+    const std::string output = run("new\ntime 100\ngo\ngo\ngo\ngo\nlevel 1 5 0\ntime 1000\ngo\nping 9\n");
+    EXPECT_EQ(linesStartingWith(output, "move ").size(), 5u) << output;
+    EXPECT_EQ(output.substr(output.size() - 7), "pong 9\n");
+    // The fifth move is the first of its period: 1000 centiseconds over 1 + 3 moves, a third.
+    EXPECT_EQ(linesStartingWith(file("Orvex.log"), "Time limit: ").back(), "Time limit: 0.833333 seconds");
+}
+
 // ---- Mate and stalemate claims ----
 
 TEST_F(XBoardInterfaceSession, WithoutALegalMoveTheEngineClaimsTheResult) {
@@ -214,9 +245,9 @@ TEST_F(XBoardInterfaceSession, WithoutALegalMoveTheEngineClaimsTheResult) {
         std::string claim;
     };
     const Case cases[] = {
-        {"7k/6Q1/6K1/8/8/8/8/8 b - - 0 1", "result 1-0 {White mates}"},
-        {"8/8/8/8/8/6k1/6q1/7K w - - 0 1", "result 0-1 {Black mates}"},
-        {"k7/8/1Q6/8/8/8/8/K7 b - - 0 1", "result 1/2-1/2 {Stalemate}"},
+        {"7k/6Q1/6K1/8/8/8/8/8 b - - 0 1", "1-0 {White mates}"},
+        {"8/8/8/8/8/6k1/6q1/7K w - - 0 1", "0-1 {Black mates}"},
+        {"k7/8/1Q6/8/8/8/8/K7 b - - 0 1", "1/2-1/2 {Stalemate}"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(run("setboard " + c.fen + "\ngo\nping 1\n"), c.claim + "\npong 1\n") << c.fen;
@@ -228,7 +259,7 @@ TEST_F(XBoardInterfaceSession, AClaimAfterTheOpponentsMoveComesAtOnce) {
     // Fool's mate: the engine, White, is mated by the last move.
     EngineProcess engine(folder.path(""));
     engine.send("new\nforce\nf2f3\ne7e5\ng2g4\nusermove d8h4\ngo\n");
-    EXPECT_EQ(engine.readUntil("result", 20), "result 0-1 {Black mates}");
+    EXPECT_EQ(engine.readUntil("0-1", 20), "0-1 {Black mates}");
     EXPECT_EQ(engine.finish(), 0);
 }
 
@@ -330,6 +361,38 @@ TEST_F(XBoardInterfaceSession, ResultAppendsTheGameToThePgnFileWithItsTags) {
     EXPECT_EQ(status, 0);
 }
 
+TEST_F(XBoardInterfaceSession, AnEngineKilledWhileWritingItsRecordLeavesNoPartOfIt) {
+    // The record file is a pipe with room for a few tag lines only: the engine has to wait
+    // in the middle of writing its record, and is killed there.
+    const std::string pgn = folder.path("orvex.pgn");
+    ASSERT_EQ(mkfifo(pgn.c_str(), 0600), 0);
+    const int pipe = open(pgn.c_str(), O_RDWR | O_NONBLOCK);
+    ASSERT_GE(pipe, 0);
+    const int size = fcntl(pipe, F_SETPIPE_SZ, 4096);
+    if (size <= 0) {
+        close(pipe);
+        GTEST_SKIP() << "the size of a pipe cannot be set here";
+    }
+    const std::string filler(size - 64, '%');
+    ASSERT_EQ(write(pipe, filler.data(), filler.size()), static_cast<ssize_t>(filler.size()));
+
+    EngineProcess engine(folder.path(""));
+    engine.send("new\nforce\ne2e4\ne7e5\nresult 1-0\n");
+    // The leaf positions are written just before the record.
+    for (int waited = 0; waited < 2000 && !std::filesystem::exists(folder.path("leafPositions.epd")); ++waited)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    kill(engine.pid(), SIGKILL);
+    engine.finish();
+
+    std::string text;
+    char buffer[8192];
+    for (ssize_t count; (count = read(pipe, buffer, sizeof buffer)) > 0;) text.append(buffer, count);
+    close(pipe);
+    ASSERT_EQ(text.substr(0, filler.size()), filler);
+    EXPECT_EQ(text.substr(filler.size()), "");
+}
+
 TEST_F(XBoardInterfaceSession, AGameWithoutSearchNamesTheEngineWhite) {
     run("new\nlevel 0 0:30 0.3\nforce\ne2e4\ne7e5\nundo\nc7c5\nresult 1/2-1/2\n");
     // The move taken back stays on the main line; the game goes on in a variation.
@@ -374,6 +437,29 @@ TEST_F(XBoardInterfaceSession, ASetUpGameWritesNoRecordButIsLearnedFrom) {
     EXPECT_EQ(numbersAfterHeader(file("pawnStructure")).size(), 12u);
     EXPECT_EQ(numbersAfterHeader(file("piecePlacement")).size(), 1152u);
     EXPECT_EQ(output.substr(output.rfind("tellics")), "tellics set 7 Opening book: currently 1 moves in 1 lines.\n");
+}
+
+TEST_F(XBoardInterfaceSession, ReadOnlyFeatureFilesFreezeTheLearning) {
+    const std::string pawns = featureText(std::vector<float>(12, 5.0f));
+    const std::string placement = featureText(std::vector<float>(1152, 0.0f));
+    putFile("pawnStructure", pawns);
+    putFile("piecePlacement", placement);
+    for (const char* name : {"pawnStructure", "piecePlacement"})
+        std::filesystem::permissions(folder.path(name), std::filesystem::perms::owner_read);
+    run("new\ntime 100\ngo\nforce\nresult *\n");
+
+    EXPECT_EQ(file("pawnStructure"), pawns);
+    EXPECT_EQ(file("piecePlacement"), placement);
+    for (const char* name : {"pawnStructure", "piecePlacement"}) {
+        EXPECT_EQ(std::filesystem::status(folder.path(name)).permissions(), std::filesystem::perms::owner_read);
+        EXPECT_NE(errors.find(std::string(name) + ": read-only"), std::string::npos) << errors;
+    }
+    // No improvement is claimed for weights that will not play.
+    const std::vector<std::string> learned = linesStartingWith(file("learn.log"), "");
+    ASSERT_EQ(learned.size(), 3u);
+    EXPECT_EQ(learned[0], "found 1 positions");
+    EXPECT_EQ(learned[1].substr(0, 13), "total error: ");
+    EXPECT_EQ(learned[2], "learned weights not saved");
 }
 
 TEST_F(XBoardInterfaceSession, WithoutItsLeafPositionsWrittenTheGameIsNotLearnedFrom) {
@@ -466,14 +552,13 @@ TEST_F(XBoardInterfaceSession, OnTheAlarmAnIdleEngineSearchesANoveltyAndAnswersA
     engine.send(kTwoGames + "ping 1\n");
     ASSERT_EQ(engine.readUntil("pong 1"), "pong 1") << engine.transcript();
 
-    // The book search takes five seconds; a ping sent meanwhile is answered after it.
+    // The book search takes five seconds; its last depth may run well past them, the
+    // more so in slow builds.
     kill(engine.pid(), SIGALRM);
-    ASSERT_TRUE(waitForText(folder.path("opening.log"), "investigating line:", 20));
-    engine.send("ping 2\n");
-    // Its last depth may run well past the five seconds, the more so in slow builds.
     std::string line;
     ASSERT_TRUE(engine.readLine(line, 300));
     EXPECT_EQ(line, "tellics resume");
+    engine.send("ping 2\n");
     ASSERT_TRUE(engine.readLine(line, 30));
     EXPECT_EQ(line, "pong 2");
 
@@ -486,6 +571,30 @@ TEST_F(XBoardInterfaceSession, OnTheAlarmAnIdleEngineSearchesANoveltyAndAnswersA
     const std::string value = result.substr(result.find(", value ") + 8);
     EXPECT_EQ(file("opening.opn"), "\n( - 1 " + value + " 31000 1 " + value + " " + move + " " + kTwoGameBook);
     EXPECT_EQ(engine.finish(), 0);
+}
+
+TEST_F(XBoardInterfaceSession, ACommandDuringTheBookSearchStopsItAndKeepsNothing) {
+    EngineProcess engine(folder.path(""));
+    engine.send(kTwoGames + "ping 1\n");
+    ASSERT_EQ(engine.readUntil("pong 1"), "pong 1") << engine.transcript();
+    const std::string savedBook = file("opening.opn");
+
+    // The next game begins while the five-second book search runs: its move comes at once.
+    kill(engine.pid(), SIGALRM);
+    ASSERT_TRUE(waitForText(folder.path("opening.log"), "investigating line:", 20));
+    const auto sent = std::chrono::steady_clock::now();
+    engine.send("new\ntime 500\ngo\n");
+    const std::string move = engine.readUntil("move ", 5);
+    const std::chrono::duration<double> waited = std::chrono::steady_clock::now() - sent;
+    EXPECT_FALSE(move.empty()) << engine.transcript();
+    EXPECT_LT(waited.count(), 2.0);
+
+    // No novelty from the search cut short, and the book file as the last game left it.
+    const std::string log = file("opening.log");
+    EXPECT_EQ(log.find("found move"), std::string::npos) << log;
+    EXPECT_NE(log.find("stopped at depth "), std::string::npos) << log;
+    EXPECT_EQ(engine.finish(), 0);
+    EXPECT_EQ(file("opening.opn"), savedBook);
 }
 
 TEST_F(XBoardInterfaceSession, OnceAGameHasBegunTheAlarmLeavesTheBookAlone) {
