@@ -178,13 +178,18 @@ Evaluation::Score QuiescenceSearch::searchCaptures(int depth, Score alpha, Score
         const Score attacker = evaluation->pieceValue(board.at(move->origin()));
         const Score victim = evaluation->pieceValue(board.at(move->destination()));
         if (stand + victim < node.score) continue;
+        // The exchange test reads the board as the capture will leave it, so a capture it
+        // refuses need not be made: only a list of every move needs its legality.
+        const bool passes =
+            stand + victim - attacker > beta || staticExchangeBeforeCapture(*move, attacker, victim);
+        if (!passes && !complete) continue;
         if (!tryMove(move)) {
             takeBack(move);
             continue;
         }
         if (complete && !legalFound) best = move;
         legalFound = true;
-        if (!(stand + victim - attacker > beta) && !staticExchange(move->destination(), attacker, victim)) {
+        if (!passes) {
             takeBack(move);
             continue;
         }
@@ -243,12 +248,28 @@ bool QuiescenceSearch::captureOrderLess(const Move& a, const Move& b) const { re
 
 bool QuiescenceSearch::staticExchange(const Square& target, Score attackerValue, Score victimValue) {
     const Board& board = mGame->board();
+    return exchangePasses(target, attackerValue, victimValue, board.occupied().bits(), mGame->sideToMove()->opponent());
+}
+
+bool QuiescenceSearch::staticExchangeBeforeCapture(const Move& capture, Score attackerValue, Score victimValue) {
+    const Board& board = mGame->board();
+    const Square& target = capture.destination();
+    // The capturing piece leaves its square; the only capture onto an empty square is en
+    // passant, whose victim stands beside the target on the capturing pawn's rank.
+    std::uint64_t occupied = board.occupied().bits() & ~(std::uint64_t(1) << capture.origin().index());
+    if (board.at(target)->isNull())
+        occupied &= ~(std::uint64_t(1) << Square(target.file(), capture.origin().rank()).index());
+    return exchangePasses(target, attackerValue, victimValue, occupied, mGame->sideToMove());
+}
+
+bool QuiescenceSearch::exchangePasses(const Square& target, Score attackerValue, Score victimValue,
+                                     std::uint64_t occupied, const Representation::Color* capturing) {
+    const Board& board = mGame->board();
     const Evaluation& evaluation = *getEvaluation();
-    const Representation::Color* recapturing = mGame->sideToMove();
     const Rays& rays = Rays::instance();
-    const std::uint64_t occupied = board.occupied().bits();
     AttackerList lists[2];
-    auto listOf = [&](const Piece* piece) -> AttackerList& { return lists[piece->color() == recapturing ? 0 : 1]; };
+    // The recapturing side's list first.
+    auto listOf = [&](const Piece* piece) -> AttackerList& { return lists[piece->color() == capturing ? 1 : 0]; };
     auto attacker = [&](int square, int direction, const Piece* piece) {
         return Attacker{static_cast<std::int8_t>(square), static_cast<std::int8_t>(direction), piece->isKing(),
                         evaluation.pieceValue(piece)};
@@ -282,6 +303,8 @@ bool QuiescenceSearch::staticExchange(const Square& target, Score attackerValue,
         const Rays::Ray& ray = rays.ray(target, taking.direction);
         int behind = -1;
         if (ray.jump) {
+            // Two jumps from the target lies neither a capture's origin nor an en passant
+            // victim, so the board shows that square as the capture leaves it.
             if (ray.squares >> taking.square & 1) behind = ray.beyondJump;
         } else if (const std::uint64_t pieces = Rays::beyond(ray, taking.square) & occupied) {
             behind = Rays::nearest(ray, pieces);
