@@ -27,12 +27,9 @@ AlphaBeta::AlphaBeta(Game& game)
 
 AlphaBeta::~AlphaBeta() = default;
 
-AlphaBeta::PlyMoveList::PlyMoveList(AlphaBeta& search)
-    : moves(search.mPliesInUse < search.mPlyLists.size() ? search.mPlyLists[search.mPliesInUse]
-                                                          : search.mPlyLists.emplace_back()),
-      mSearch(search) {
-    ++search.mPliesInUse;
-    moves.reserve(256);
+AlphaBeta::PlyMoves& AlphaBeta::enterPly() {
+    if (mPliesInUse == mPlyLists.size()) mPlyLists.emplace_back().moves.reserve(256);
+    return mPlyLists[mPliesInUse++];
 }
 
 AlphaBeta::PlyMoveList::~PlyMoveList() {
@@ -80,8 +77,10 @@ Evaluation::Score AlphaBeta::searchNode(Node& node) {
     // Steps 7 and 8. Every legal move, in list order.
     PlyMoveList plyList(*this);
     MoveList& moves = plyList.moves;
-    generateMoves(moves);
-    for (SmartPointer<Move>& move : moves) {
+    generateMovesToPick(moves, plyList.order);
+    const int count = static_cast<int>(moves.size());
+    for (int i = 0; i < count; ++i) {
+        SmartPointer<Move>& move = moves[plyList.order.pick(i)];
         if (!tryMove(move)) {
             takeBack(move);
             continue;
@@ -120,6 +119,11 @@ bool AlphaBeta::updateBest(Node& node, const SmartPointer<Move>& move) {
 bool AlphaBeta::generateMoves(MoveList& moves) {
     mGame->generateMoves(moves, false);
     return !moves.empty();
+}
+
+bool AlphaBeta::generateMovesToPick(MoveList& moves, MoveOrder& order) {
+    order.clear();
+    return generateMoves(moves);
 }
 
 Evaluation::Score AlphaBeta::initialScore(Node&) { return mated; }

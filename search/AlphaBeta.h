@@ -6,6 +6,7 @@
 #include "board/Move.h"
 #include "board/MoveList.h"
 #include "evaluation/Evaluation.h"
+#include "search/MoveOrder.h"
 
 namespace Orvex {
 
@@ -64,24 +65,33 @@ public:
     virtual Evaluation* getEvaluation() const = 0;
 
 protected:
-    // The move list of one node: every ply of the recursion reuses its own list, reserved
-    // for 256 handles, instead of allocating one per node. The list is emptied when the
-    // node ends, which releases its moves as a local list would.
+    // The move list of one node and the order of its moves: every ply of the recursion
+    // reuses its own, reserved for 256 moves, instead of allocating them per node. The list
+    // is emptied when the node ends, which releases its moves as a local list would.
+    struct PlyMoves {
+        MoveList moves;
+        MoveOrder order;
+    };
     class PlyMoveList {
     public:
-        explicit PlyMoveList(AlphaBeta& search);
+        explicit PlyMoveList(AlphaBeta& search) : PlyMoveList(search, search.enterPly()) {}
         ~PlyMoveList();
         PlyMoveList(const PlyMoveList&) = delete;
         PlyMoveList& operator=(const PlyMoveList&) = delete;
         MoveList& moves;
+        MoveOrder& order;
 
     private:
+        PlyMoveList(AlphaBeta& search, PlyMoves& ply) : moves(ply.moves), order(ply.order), mSearch(search) {}
         AlphaBeta& mSearch;
     };
 
     virtual Score searchNode(Node& node);
-    // Fills the list; false means it holds every move of the position.
+    // Fills the list in order; false means it holds every move of the position.
     virtual bool generateMoves(MoveList& moves);
+    // The same moves in a list of their own order, with the order to take them in, which a
+    // node works out only as far as it goes; by default the list is generated in order.
+    virtual bool generateMovesToPick(MoveList& moves, MoveOrder& order);
     virtual Score initialScore(Node& node);
     virtual Score evaluateLeaf(Score alpha, Score beta);
     virtual void prepareSearch() {}
@@ -99,8 +109,11 @@ protected:
     Game* mGame;
 
 private:
+    // The next ply's move list and order, made when first used.
+    PlyMoves& enterPly();
+
     // Lists of the plies in use and of those used before; a deque keeps them in place.
-    std::deque<MoveList> mPlyLists;
+    std::deque<PlyMoves> mPlyLists;
     std::size_t mPliesInUse;
 };
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <utility>
 
 #include "board/Direction.h"
 #include "board/Move.h"
@@ -133,7 +132,9 @@ private:
 }  // namespace
 
 QuiescenceSearch::QuiescenceSearch(Game& game, Evaluation* evaluation)
-    : AlphaBeta(game), eval(evaluation), mRanks(256) {}
+    : AlphaBeta(game), eval(evaluation) {
+    mGenerated.reserve(256);
+}
 
 QuiescenceSearch::~QuiescenceSearch() = default;
 
@@ -169,11 +170,13 @@ Evaluation::Score QuiescenceSearch::searchCaptures(int depth, Score alpha, Score
     // Step 4. The captures.
     PlyMoveList plyList(*this);
     MoveList& moves = plyList.moves;
-    const bool complete = !generateMoves(moves);
+    const bool complete = !generateMovesToPick(moves, plyList.order);
     bool legalFound = false;
     const Board& board = mGame->board();
     // Step 5. Filters first, so that most captures are never made.
-    for (SmartPointer<Move>& move : moves) {
+    const int count = static_cast<int>(moves.size());
+    for (int i = 0; i < count; ++i) {
+        SmartPointer<Move>& move = moves[plyList.order.pick(i)];
         ++mNodes;
         const Score attacker = evaluation->pieceValue(board.at(move->origin()));
         const Score victim = evaluation->pieceValue(board.at(move->destination()));
@@ -217,22 +220,19 @@ Evaluation::Score QuiescenceSearch::searchCaptures(int depth, Score alpha, Score
 }
 
 bool QuiescenceSearch::generateMoves(MoveList& moves) {
+    mGenerated.clear();
+    generateMovesToPick(mGenerated, mGeneratedOrder);
+    mGeneratedOrder.appendInOrder(mGenerated, moves);
+    return true;
+}
+
+// Stable: equal captures keep their generation order.
+bool QuiescenceSearch::generateMovesToPick(MoveList& moves, MoveOrder& order) {
     mGame->generateMoves(moves, true);
-    // Stable insertion sort: equal captures keep their generation order.
-    const int count = static_cast<int>(moves.size());
-    std::vector<int>& ranks = mRanks;
-    if (ranks.size() < moves.size()) ranks.resize(moves.size());
-    for (int i = 0; i < count; ++i) {
-        const int rank = captureRank(*moves[i]);
-        SmartPointer<Move> move = std::move(moves[i]);
-        int j = i;
-        for (; j > 0 && ranks[j - 1] < rank; --j) {
-            ranks[j] = ranks[j - 1];
-            moves[j] = std::move(moves[j - 1]);
-        }
-        ranks[j] = rank;
-        moves[j] = std::move(move);
-    }
+    order.clear();
+    constexpr int highestRank = 9 * 16;
+    for (std::size_t i = 0; i < moves.size(); ++i)
+        order.add(static_cast<std::uint64_t>(highestRank - captureRank(*moves[i])), static_cast<std::uint32_t>(i));
     return true;
 }
 

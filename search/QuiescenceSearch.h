@@ -2,7 +2,6 @@
 #define ORVEX_QUIESCENCESEARCH_H
 
 #include <cstdint>
-#include <vector>
 
 #include "board/Color.h"
 #include "search/AlphaBeta.h"
@@ -39,6 +38,7 @@ public:
 protected:
     // The captures in capture order; true: the list does not hold every move.
     bool generateMoves(MoveList& moves) override;
+    bool generateMovesToPick(MoveList& moves, MoveOrder& order) override;
 
 private:
     // The quiescence node; completed tells whether it went through its capture loop.
@@ -50,8 +50,9 @@ private:
                         const Representation::Color* capturing);
 
     Evaluation* eval;
-    // The capture ranks of the list being put in order.
-    std::vector<int> mRanks;
+    // The captures as generated, before they are put in order, and their order.
+    MoveList mGenerated;
+    MoveOrder mGeneratedOrder;
 };
 
 }  // namespace Orvex

@@ -212,8 +212,8 @@ public:
     using QuiescenceSearch::QuiescenceSearch;
 
 protected:
-    bool generateMoves(MoveList& moves) override {
-        QuiescenceSearch::generateMoves(moves);
+    bool generateMovesToPick(MoveList& moves, MoveOrder& order) override {
+        QuiescenceSearch::generateMovesToPick(moves, order);
         return false;
     }
 };
