@@ -264,6 +264,9 @@ bool QuiescenceSearch::staticExchangeBeforeCapture(const Move& capture, Score at
 
 bool QuiescenceSearch::exchangePasses(const Square& target, Score attackerValue, Score victimValue,
                                      std::uint64_t occupied, const Representation::Color* capturing) {
+    // The fold of step 6 never wins back more than the first piece taken, the capturer: a
+    // capturer no dearer than its victim passes whatever the board.
+    if (attackerValue <= victimValue && victimValue >= 0) return true;
     const Board& board = mGame->board();
     const Evaluation& evaluation = *getEvaluation();
     const Rays& rays = Rays::instance();
