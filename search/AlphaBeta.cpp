@@ -23,13 +23,25 @@ AlphaBeta::Node::~Node() {
 }
 
 AlphaBeta::AlphaBeta(Game& game)
-    : mScore(0), mNodes(0), mStop(false), mPoller(nullptr), mGame(&game), mPliesInUse(0) {}
+    : mScore(0), mNodes(0), mStop(false), mPoller(nullptr), mGame(&game), mPliesInUse(0), mCallLinesInUse(0) {}
 
 AlphaBeta::~AlphaBeta() = default;
 
 AlphaBeta::PlyMoves& AlphaBeta::enterPly() {
     if (mPliesInUse == mPlyLists.size()) mPlyLists.emplace_back().moves.reserve(256);
     return mPlyLists[mPliesInUse++];
+}
+
+AlphaBeta::CallLine::CallLine(AlphaBeta& search)
+    : line(search.mCallLinesInUse < search.mCallLines.size() ? search.mCallLines[search.mCallLinesInUse]
+                                                              : search.mCallLines.emplace_back()),
+      mSearch(search) {
+    ++search.mCallLinesInUse;
+}
+
+AlphaBeta::CallLine::~CallLine() {
+    line.clearChain();
+    --mSearch.mCallLinesInUse;
 }
 
 AlphaBeta::PlyMoveList::~PlyMoveList() {
@@ -54,7 +66,8 @@ void AlphaBeta::setGame(Game& game) {
 }
 
 Evaluation::Score AlphaBeta::alphaBeta(int depth, Score alpha, Score beta) {
-    Node node(alpha, beta, depth, new PrincipalVariation, true);
+    CallLine line(*this);
+    Node node(alpha, beta, depth, &line.line, false);
     return searchNode(node);
 }
 

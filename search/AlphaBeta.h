@@ -7,12 +7,12 @@
 #include "board/MoveList.h"
 #include "evaluation/Evaluation.h"
 #include "search/MoveOrder.h"
+#include "search/PrincipalVariation.h"
 
 namespace Orvex {
 
 class Game;
 class InputPoller;
-class PrincipalVariation;
 
 // Fail-soft negamax alpha-beta over a game, seen from the side to move. Moves are made and
 // taken back on the game itself, so its observers follow every node. The recursion is
@@ -112,9 +112,25 @@ private:
     // The next ply's move list and order, made when first used.
     PlyMoves& enterPly();
 
+    // The line of a node searched through alphaBeta: each level of nested alphaBeta calls
+    // reuses its own chain, emptied when the call ends as a new one would be deleted.
+    class CallLine {
+    public:
+        explicit CallLine(AlphaBeta& search);
+        ~CallLine();
+        CallLine(const CallLine&) = delete;
+        CallLine& operator=(const CallLine&) = delete;
+        PrincipalVariation& line;
+
+    private:
+        AlphaBeta& mSearch;
+    };
+
     // Lists of the plies in use and of those used before; a deque keeps them in place.
     std::deque<PlyMoves> mPlyLists;
     std::size_t mPliesInUse;
+    std::deque<PrincipalVariation> mCallLines;
+    std::size_t mCallLinesInUse;
 };
 
 }  // namespace Orvex
