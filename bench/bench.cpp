@@ -1,13 +1,19 @@
-// bench [DEPTH]: searches a fixed list of positions, each with a fresh history search and
-// the plain material evaluation, to a fixed depth; prints the nodes of every position and
-// "nodes N time T nps R". The node total is the search's signature: a change in it means
-// a change in the search.
+// bench [--positional] [DEPTH]: searches a fixed list of positions, each with a fresh history
+// search, to a fixed depth; prints the nodes of every position and "nodes N time T nps R".
+// The search evaluates with the plain material evaluation, or with --positional with the
+// positional evaluation over the feature files kept in bench/positional, as the engine
+// plays. Each node total is a signature of the search: a change in it means a change in
+// the search (or, for the second, in the positional evaluation).
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <iostream>
+#include <memory>
 #include <string>
 
+#include <unistd.h>
+
+#include "evaluation/PositionalEvaluation.h"
 #include "game/Game.h"
 #include "search/HistoryAlphaBeta.h"
 
@@ -46,7 +52,17 @@ constexpr int kDepth = 7;
 }  // namespace
 
 int main(int argc, char** argv) {
-    const int depth = argc > 1 ? std::atoi(argv[1]) : kDepth;
+    int arg = 1;
+    const bool positional = arg < argc && std::string(argv[arg]) == "--positional";
+    if (positional) ++arg;
+    const int depth = arg < argc ? std::atoi(argv[arg]) : kDepth;
+    // The feature files are read from the working folder, under their fixed names; a
+    // missing one would silently give zero weights.
+    if (positional && (::chdir(ORVEX_BENCH_FEATURES) != 0 || ::access("pawnStructure", R_OK) != 0 ||
+                       ::access("piecePlacement", R_OK) != 0)) {
+        std::cerr << "bench: no feature files in " << ORVEX_BENCH_FEATURES << std::endl;
+        return 2;
+    }
     std::uint64_t total = 0;
     double seconds = 0;
     int number = 0;
@@ -58,7 +74,10 @@ int main(int argc, char** argv) {
             std::cerr << "bench: not a position: " << fen << std::endl;
             return 2;
         }
+        // Built before the search, so that it outlives it.
+        std::unique_ptr<PositionalEvaluation> evaluation(positional ? new PositionalEvaluation : nullptr);
         HistoryAlphaBeta search(game, nullptr);
+        if (evaluation) search.setEvaluation(evaluation.get());
         const auto start = std::chrono::steady_clock::now();
         search.search(depth);
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

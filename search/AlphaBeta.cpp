@@ -23,16 +23,25 @@ AlphaBeta::Node::~Node() {
 }
 
 AlphaBeta::AlphaBeta(Game& game)
-    : mScore(0), mNodes(0), mStop(false), mPoller(nullptr), mGame(&game), mPliesInUse(0) {}
+    : mScore(0), mNodes(0), mStop(false), mPoller(nullptr), mGame(&game), mPliesInUse(0), mCallLinesInUse(0) {}
 
 AlphaBeta::~AlphaBeta() = default;
 
-AlphaBeta::PlyMoveList::PlyMoveList(AlphaBeta& search)
-    : moves(search.mPliesInUse < search.mPlyLists.size() ? search.mPlyLists[search.mPliesInUse]
-                                                          : search.mPlyLists.emplace_back()),
+AlphaBeta::PlyMoves& AlphaBeta::enterPly() {
+    if (mPliesInUse == mPlyLists.size()) mPlyLists.emplace_back().moves.reserve(256);
+    return mPlyLists[mPliesInUse++];
+}
+
+AlphaBeta::CallLine::CallLine(AlphaBeta& search)
+    : line(search.mCallLinesInUse < search.mCallLines.size() ? search.mCallLines[search.mCallLinesInUse]
+                                                              : search.mCallLines.emplace_back()),
       mSearch(search) {
-    ++search.mPliesInUse;
-    moves.reserve(256);
+    ++search.mCallLinesInUse;
+}
+
+AlphaBeta::CallLine::~CallLine() {
+    line.clearChain();
+    --mSearch.mCallLinesInUse;
 }
 
 AlphaBeta::PlyMoveList::~PlyMoveList() {
@@ -57,7 +66,8 @@ void AlphaBeta::setGame(Game& game) {
 }
 
 Evaluation::Score AlphaBeta::alphaBeta(int depth, Score alpha, Score beta) {
-    Node node(alpha, beta, depth, new PrincipalVariation, true);
+    CallLine line(*this);
+    Node node(alpha, beta, depth, &line.line, false);
     return searchNode(node);
 }
 
@@ -79,8 +89,10 @@ Evaluation::Score AlphaBeta::searchNode(Node& node) {
     // Steps 7 and 8. Every legal move, in list order.
     PlyMoveList plyList(*this);
     MoveList& moves = plyList.moves;
-    generateMoves(moves);
-    for (SmartPointer<Move>& move : moves) {
+    generateMovesToPick(moves, plyList.order);
+    const int count = static_cast<int>(moves.size());
+    for (int i = 0; i < count; ++i) {
+        SmartPointer<Move>& move = moves[plyList.order.pick(i)];
         if (!tryMove(move)) {
             takeBack(move);
             continue;
@@ -119,6 +131,11 @@ bool AlphaBeta::updateBest(Node& node, const SmartPointer<Move>& move) {
 bool AlphaBeta::generateMoves(MoveList& moves) {
     mGame->generateMoves(moves, false);
     return !moves.empty();
+}
+
+bool AlphaBeta::generateMovesToPick(MoveList& moves, MoveOrder& order) {
+    order.clear();
+    return generateMoves(moves);
 }
 
 Evaluation::Score AlphaBeta::initialScore(Node&) { return mated; }

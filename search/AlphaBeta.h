@@ -6,12 +6,13 @@
 #include "board/Move.h"
 #include "board/MoveList.h"
 #include "evaluation/Evaluation.h"
+#include "search/MoveOrder.h"
+#include "search/PrincipalVariation.h"
 
 namespace Orvex {
 
 class Game;
 class InputPoller;
-class PrincipalVariation;
 
 // Fail-soft negamax alpha-beta over a game, seen from the side to move. Moves are made and
 // taken back on the game itself, so its observers follow every node. The recursion is
@@ -66,24 +67,33 @@ public:
     virtual Evaluation* getEvaluation() const = 0;
 
 protected:
-    // The move list of one node: every ply of the recursion reuses its own list, reserved
-    // for 256 handles, instead of allocating one per node. The list is emptied when the
-    // node ends, which releases its moves as a local list would.
+    // The move list of one node and the order of its moves: every ply of the recursion
+    // reuses its own, reserved for 256 moves, instead of allocating them per node. The list
+    // is emptied when the node ends, which releases its moves as a local list would.
+    struct PlyMoves {
+        MoveList moves;
+        MoveOrder order;
+    };
     class PlyMoveList {
     public:
-        explicit PlyMoveList(AlphaBeta& search);
+        explicit PlyMoveList(AlphaBeta& search) : PlyMoveList(search, search.enterPly()) {}
         ~PlyMoveList();
         PlyMoveList(const PlyMoveList&) = delete;
         PlyMoveList& operator=(const PlyMoveList&) = delete;
         MoveList& moves;
+        MoveOrder& order;
 
     private:
+        PlyMoveList(AlphaBeta& search, PlyMoves& ply) : moves(ply.moves), order(ply.order), mSearch(search) {}
         AlphaBeta& mSearch;
     };
 
     virtual Score searchNode(Node& node);
-    // Fills the list; false means it holds every move of the position.
+    // Fills the list in order; false means it holds every move of the position.
     virtual bool generateMoves(MoveList& moves);
+    // The same moves in a list of their own order, with the order to take them in, which a
+    // node works out only as far as it goes; by default the list is generated in order.
+    virtual bool generateMovesToPick(MoveList& moves, MoveOrder& order);
     virtual Score initialScore(Node& node);
     virtual Score evaluateLeaf(Score alpha, Score beta);
     virtual void prepareSearch() {}
@@ -101,9 +111,28 @@ protected:
     Game* mGame;
 
 private:
+    // The next ply's move list and order, made when first used.
+    PlyMoves& enterPly();
+
+    // The line of a node searched through alphaBeta: each level of nested alphaBeta calls
+    // reuses its own chain, emptied when the call ends as a new one would be deleted.
+    class CallLine {
+    public:
+        explicit CallLine(AlphaBeta& search);
+        ~CallLine();
+        CallLine(const CallLine&) = delete;
+        CallLine& operator=(const CallLine&) = delete;
+        PrincipalVariation& line;
+
+    private:
+        AlphaBeta& mSearch;
+    };
+
     // Lists of the plies in use and of those used before; a deque keeps them in place.
-    std::deque<MoveList> mPlyLists;
+    std::deque<PlyMoves> mPlyLists;
     std::size_t mPliesInUse;
+    std::deque<PrincipalVariation> mCallLines;
+    std::size_t mCallLinesInUse;
 };
 
 }  // namespace Orvex

@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <iostream>
 #include <limits>
-#include <utility>
 
 #include "board/Move.h"
 #include "board/Piece.h"
@@ -31,7 +30,7 @@ char promotionLetter(const Move& move) {
 }  // namespace
 
 HistoryAlphaBeta::HistoryAlphaBeta(Game& game, InputPoller* poller)
-    : HashedAlphaBeta(game, poller), mHistory(64, std::vector<long>(64, 0)), mOrderKeys(256) {
+    : HashedAlphaBeta(game, poller), mHistory(64, std::vector<long>(64, 0)) {
     mGenerated.reserve(256);
 }
 
@@ -54,13 +53,17 @@ void HistoryAlphaBeta::betaCutoff(int depth, SmartPointer<Move> move, Score scor
 
 bool HistoryAlphaBeta::generateMoves(MoveList& moves) {
     mGenerated.clear();
-    mGame->generateMoves(mGenerated, false);
+    generateMovesToPick(mGenerated, mGeneratedOrder);
+    mGeneratedOrder.appendInOrder(mGenerated, moves);
+    return false;
+}
+
+bool HistoryAlphaBeta::generateMovesToPick(MoveList& moves, MoveOrder& order) {
+    mGame->generateMoves(moves, false);
     const Board& board = mGame->board();
-    const int count = static_cast<int>(mGenerated.size());
-    std::vector<OrderKey>& keys = mOrderKeys;
-    if (keys.size() < mGenerated.size()) keys.resize(mGenerated.size());
-    for (int i = 0; i < count; ++i) {
-        const Move& move = *mGenerated[i];
+    order.clear();
+    for (const SmartPointer<Move>& handle : moves) {
+        const Move& move = *handle;
         const Piece* victim = board.at(move.destination());
         std::uint64_t rank;
         if (!victim->isNull()) {
@@ -71,16 +74,11 @@ bool HistoryAlphaBeta::generateMoves(MoveList& moves) {
             const long history = mHistory[move.origin().index()][move.destination().index()];
             rank = (std::uint64_t(1) << 63) | static_cast<std::uint64_t>(std::numeric_limits<long>::max() - history);
         }
-        keys[i].rank = rank;
-        keys[i].tieBreak = static_cast<std::uint32_t>(move.origin().index()) << 16 |
-                           static_cast<std::uint32_t>(move.destination().index()) << 8 |
-                           static_cast<unsigned char>(promotionLetter(move));
-        keys[i].index = i;
+        // Every key differs, so the order is fully fixed.
+        order.add(rank, static_cast<std::uint32_t>(move.origin().index()) << 16 |
+                            static_cast<std::uint32_t>(move.destination().index()) << 8 |
+                            static_cast<unsigned char>(promotionLetter(move)));
     }
-    // Every key differs, so the order is fully fixed whatever the sort does with equal ones.
-    std::sort(keys.begin(), keys.begin() + count);
-    for (int i = 0; i < count; ++i) moves.push_back(std::move(mGenerated[keys[i].index]));
-    mGenerated.clear();
     return false;
 }
 

@@ -1,7 +1,6 @@
 #ifndef ORVEX_HISTORYALPHABETA_H
 #define ORVEX_HISTORYALPHABETA_H
 
-#include <cstdint>
 #include <vector>
 
 #include "search/HashedAlphaBeta.h"
@@ -25,29 +24,18 @@ public:
 
 protected:
     bool generateMoves(MoveList& moves) override;
+    // Each move's key under moveOrderLess: captures (by value difference) before quiet
+    // moves (by falling history), then origin, destination and promotion letter.
+    bool generateMovesToPick(MoveList& moves, MoveOrder& order) override;
     void betaCutoff(int depth, SmartPointer<Move> move, Score score) override;
 
     // By origin and destination square index.
     std::vector<std::vector<long>> mHistory;
 
 private:
-    // A move's place under moveOrderLess as two numbers compared in turn: captures (by
-    // value difference) before quiet moves (by falling history), then origin, destination
-    // and promotion letter. Worked out once per move instead of at every comparison.
-    struct OrderKey {
-        std::uint64_t rank;
-        std::uint32_t tieBreak;
-        int index;
-
-        bool operator<(const OrderKey& other) const {
-            if (rank != other.rank) return rank < other.rank;
-            return tieBreak < other.tieBreak;
-        }
-    };
-
-    // The moves as generated, before they are put in order, and their keys.
+    // The moves as generated, before they are put in order, and their order.
     MoveList mGenerated;
-    std::vector<OrderKey> mOrderKeys;
+    MoveOrder mGeneratedOrder;
 };
 
 }  // namespace Orvex

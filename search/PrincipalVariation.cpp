@@ -17,6 +17,10 @@ PrincipalVariation* PrincipalVariation::child() {
 
 void PrincipalVariation::clear() { mMoves.clear(); }
 
+void PrincipalVariation::clearChain() {
+    for (PrincipalVariation* line = this; line; line = line->mChild) line->clear();
+}
+
 void PrincipalVariation::update(const SmartPointer<Move>& move) {
     mMoves.clear();
     if (move.get()) mMoves.push_back(move);

@@ -19,6 +19,8 @@ public:
     // Created empty on first use.
     PrincipalVariation* child();
     void clear();
+    // Releases the moves of this line and of every line below it, which stay for reuse.
+    void clearChain();
     // The line becomes the move (unless the handle is empty) followed by the child's line.
     void update(const SmartPointer<Move>& move);
 

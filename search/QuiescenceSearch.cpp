@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <utility>
 
 #include "board/Direction.h"
 #include "board/Move.h"
@@ -133,7 +132,9 @@ private:
 }  // namespace
 
 QuiescenceSearch::QuiescenceSearch(Game& game, Evaluation* evaluation)
-    : AlphaBeta(game), eval(evaluation), mRanks(256) {}
+    : AlphaBeta(game), eval(evaluation) {
+    mGenerated.reserve(256);
+}
 
 QuiescenceSearch::~QuiescenceSearch() = default;
 
@@ -169,22 +170,29 @@ Evaluation::Score QuiescenceSearch::searchCaptures(int depth, Score alpha, Score
     // Step 4. The captures.
     PlyMoveList plyList(*this);
     MoveList& moves = plyList.moves;
-    const bool complete = !generateMoves(moves);
+    const bool complete = !generateMovesToPick(moves, plyList.order);
     bool legalFound = false;
     const Board& board = mGame->board();
     // Step 5. Filters first, so that most captures are never made.
-    for (SmartPointer<Move>& move : moves) {
+    const int count = static_cast<int>(moves.size());
+    for (int i = 0; i < count; ++i) {
+        SmartPointer<Move>& move = moves[plyList.order.pick(i)];
         ++mNodes;
         const Score attacker = evaluation->pieceValue(board.at(move->origin()));
         const Score victim = evaluation->pieceValue(board.at(move->destination()));
         if (stand + victim < node.score) continue;
+        // The exchange test reads the board as the capture will leave it, so a capture it
+        // refuses need not be made: only a list of every move needs its legality.
+        const bool passes =
+            stand + victim - attacker > beta || staticExchangeBeforeCapture(*move, attacker, victim);
+        if (!passes && !complete) continue;
         if (!tryMove(move)) {
             takeBack(move);
             continue;
         }
         if (complete && !legalFound) best = move;
         legalFound = true;
-        if (!(stand + victim - attacker > beta) && !staticExchange(move->destination(), attacker, victim)) {
+        if (!passes) {
             takeBack(move);
             continue;
         }
@@ -212,22 +220,19 @@ Evaluation::Score QuiescenceSearch::searchCaptures(int depth, Score alpha, Score
 }
 
 bool QuiescenceSearch::generateMoves(MoveList& moves) {
+    mGenerated.clear();
+    generateMovesToPick(mGenerated, mGeneratedOrder);
+    mGeneratedOrder.appendInOrder(mGenerated, moves);
+    return true;
+}
+
+// Stable: equal captures keep their generation order.
+bool QuiescenceSearch::generateMovesToPick(MoveList& moves, MoveOrder& order) {
     mGame->generateMoves(moves, true);
-    // Stable insertion sort: equal captures keep their generation order.
-    const int count = static_cast<int>(moves.size());
-    std::vector<int>& ranks = mRanks;
-    if (ranks.size() < moves.size()) ranks.resize(moves.size());
-    for (int i = 0; i < count; ++i) {
-        const int rank = captureRank(*moves[i]);
-        SmartPointer<Move> move = std::move(moves[i]);
-        int j = i;
-        for (; j > 0 && ranks[j - 1] < rank; --j) {
-            ranks[j] = ranks[j - 1];
-            moves[j] = std::move(moves[j - 1]);
-        }
-        ranks[j] = rank;
-        moves[j] = std::move(move);
-    }
+    order.clear();
+    constexpr int highestRank = 9 * 16;
+    for (std::size_t i = 0; i < moves.size(); ++i)
+        order.add(static_cast<std::uint64_t>(highestRank - captureRank(*moves[i])), static_cast<std::uint32_t>(i));
     return true;
 }
 
@@ -243,12 +248,31 @@ bool QuiescenceSearch::captureOrderLess(const Move& a, const Move& b) const { re
 
 bool QuiescenceSearch::staticExchange(const Square& target, Score attackerValue, Score victimValue) {
     const Board& board = mGame->board();
+    return exchangePasses(target, attackerValue, victimValue, board.occupied().bits(), mGame->sideToMove()->opponent());
+}
+
+bool QuiescenceSearch::staticExchangeBeforeCapture(const Move& capture, Score attackerValue, Score victimValue) {
+    const Board& board = mGame->board();
+    const Square& target = capture.destination();
+    // The capturing piece leaves its square; the only capture onto an empty square is en
+    // passant, whose victim stands beside the target on the capturing pawn's rank.
+    std::uint64_t occupied = board.occupied().bits() & ~(std::uint64_t(1) << capture.origin().index());
+    if (board.at(target)->isNull())
+        occupied &= ~(std::uint64_t(1) << Square(target.file(), capture.origin().rank()).index());
+    return exchangePasses(target, attackerValue, victimValue, occupied, mGame->sideToMove());
+}
+
+bool QuiescenceSearch::exchangePasses(const Square& target, Score attackerValue, Score victimValue,
+                                     std::uint64_t occupied, const Representation::Color* capturing) {
+    // The fold of step 6 never wins back more than the first piece taken, the capturer: a
+    // capturer no dearer than its victim passes whatever the board.
+    if (attackerValue <= victimValue && victimValue >= 0) return true;
+    const Board& board = mGame->board();
     const Evaluation& evaluation = *getEvaluation();
-    const Representation::Color* recapturing = mGame->sideToMove();
     const Rays& rays = Rays::instance();
-    const std::uint64_t occupied = board.occupied().bits();
     AttackerList lists[2];
-    auto listOf = [&](const Piece* piece) -> AttackerList& { return lists[piece->color() == recapturing ? 0 : 1]; };
+    // The recapturing side's list first.
+    auto listOf = [&](const Piece* piece) -> AttackerList& { return lists[piece->color() == capturing ? 1 : 0]; };
     auto attacker = [&](int square, int direction, const Piece* piece) {
         return Attacker{static_cast<std::int8_t>(square), static_cast<std::int8_t>(direction), piece->isKing(),
                         evaluation.pieceValue(piece)};
@@ -282,6 +306,8 @@ bool QuiescenceSearch::staticExchange(const Square& target, Score attackerValue,
         const Rays::Ray& ray = rays.ray(target, taking.direction);
         int behind = -1;
         if (ray.jump) {
+            // Two jumps from the target lies neither a capture's origin nor an en passant
+            // victim, so the board shows that square as the capture leaves it.
             if (ray.squares >> taking.square & 1) behind = ray.beyondJump;
         } else if (const std::uint64_t pieces = Rays::beyond(ray, taking.square) & occupied) {
             behind = Rays::nearest(ray, pieces);

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "bench/Perft.h"
+#include "board/CapturingMove.h"
+#include "board/SimpleMove.h"
 #include "evaluation/Evaluation.h"
 #include "game/Game.h"
 #include "search/AlphaBeta.h"
@@ -225,6 +227,23 @@ TEST(AlphaBeta, NodeKeepsItsPrincipalVariation) {
     const Score leaf = search.getEvaluation()->evaluate();
     EXPECT_EQ(line.size() % 2 == 0 ? leaf : -leaf, score);
     takeBack(game, made);
+}
+
+// The lines of alphaBeta calls are kept for the next calls, emptied: once a call has
+// returned, every move its nodes made is back in its pool.
+TEST(AlphaBeta, CallReleasesEveryMoveOfItsLines) {
+    Game game;
+    setUp(game, "r1bqkbnr/pppp1ppp/2n5/4p3/3PP3/5N2/PPP2PPP/RNBQKB1R b KQkq -");
+    StaticAlphaBeta search(game);
+    auto liveMoves = [] {
+        return SimpleMove::sCreated - SimpleMove::sFreeList.length() + CapturingMove::sCreated -
+               CapturingMove::sFreeList.length();
+    };
+    const int before = liveMoves();
+    const Score first = search.alphaBeta(2, -31000, 31000);
+    EXPECT_EQ(liveMoves(), before);
+    EXPECT_EQ(search.alphaBeta(2, -31000, 31000), first);
+    EXPECT_EQ(liveMoves(), before);
 }
 
 // Every 10000th node asks the poller; once it answers yes, that node and every later one

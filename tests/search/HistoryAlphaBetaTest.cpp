@@ -7,6 +7,7 @@
 #include "bench/Perft.h"
 #include "game/Game.h"
 #include "search/HistoryAlphaBeta.h"
+#include "search/PrincipalVariation.h"
 #include "support/GameChecks.h"
 #include "support/Positions.h"
 
@@ -80,6 +81,42 @@ TEST(HistoryAlphaBeta, EqualMovesGoByOriginDestinationAndPromotionLetter) {
     search.generateMoves(moves);
     EXPECT_EQ(texts(moves), (std::vector<std::string>{"a7b8b", "a7b8n", "a7b8q", "a7b8r", "a7a8b", "a7a8n", "a7a8q",
                                                       "a7a8r", "e1d1", "e1d2", "e1e2", "e1f1", "e1f2"}));
+}
+
+// A node works its order out one move at a time; it takes the moves in the order of the
+// ordered list all the same.
+class RecordingSearch : public OpenHistorySearch {
+public:
+    using OpenHistorySearch::OpenHistorySearch;
+    using OpenHistorySearch::searchNode;
+    const Node* recorded = nullptr;
+    std::vector<std::string> taken;
+
+protected:
+    bool updateBest(Node& node, const SmartPointer<Move>& move) override {
+        if (&node == recorded) taken.push_back(coordinateText(*move));
+        return OpenHistorySearch::updateBest(node, move);
+    }
+};
+
+TEST(HistoryAlphaBeta, NodeTakesItsMovesInTheOrderOfTheList) {
+    Game game;
+    setUp(game, "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq -");
+    RecordingSearch search(game, nullptr);
+    search.setHistory(square("a2"), square("a4"), 7);
+    search.setHistory(square("e1"), square("d1"), 7);
+    search.setHistory(square("c3"), square("b1"), 300);
+    MoveList ordered;
+    search.generateMoves(ordered);
+    std::vector<std::string> legal;
+    for (const SmartPointer<Move>& move : ordered)
+        if (game.isLegalMove(*move)) legal.push_back(coordinateText(*move));
+    // Depth 1 with the widest window: no null move, no cut-off, every legal move taken.
+    PrincipalVariation line;
+    AlphaBeta::Node node(-31000, 31000, 1, &line, false);
+    search.recorded = &node;
+    search.searchNode(node);
+    EXPECT_EQ(search.taken, legal);
 }
 
 TEST(HistoryAlphaBeta, SearchFeedsTheHistoryAndSetGameClearsIt) {

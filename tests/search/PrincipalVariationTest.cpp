@@ -40,5 +40,22 @@ TEST(PrincipalVariation, UpdateIsTheMoveThenTheChildLine) {
     EXPECT_EQ(line.size(), 0) << "a leaf's line is empty";
 }
 
+TEST(PrincipalVariation, ClearingTheChainEmptiesEveryLineAndKeepsThem) {
+    Game game;
+    const SmartPointer<Move> m = findMove(game, "e2e4");
+    PrincipalVariation line;
+    PrincipalVariation* grandchild = line.child()->child();
+    grandchild->update(m);
+    line.child()->update(m);
+    line.update(m);
+    ASSERT_EQ(line.size(), 3);
+    line.clearChain();
+    EXPECT_EQ(line.size(), 0);
+    EXPECT_EQ(line.child()->size(), 0);
+    EXPECT_EQ(grandchild->size(), 0);
+    EXPECT_EQ(line.child()->child(), grandchild);
+    EXPECT_EQ(m.useCount(), 1) << "the lines hold the move no more";
+}
+
 }  // namespace
 }  // namespace Orvex::Testing

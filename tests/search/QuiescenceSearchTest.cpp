@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -119,7 +120,8 @@ TEST(QuiescenceSearch, CaptureOrderPutsDearerVictimsThenCheaperAttackersFirst) {
         EXPECT_FALSE(s.search.captureOrderLess(*ordered[i + 1], *ordered[i])) << i;
 }
 
-// The exchange on the target of a capture already made, with the victim's side to move.
+// The exchange on the target of a capture already made, with the victim's side to move, and
+// the same test before the capture is made.
 TEST(QuiescenceSearch, StaticExchangeTable) {
     struct Case {
         const char* fen;
@@ -157,10 +159,76 @@ TEST(QuiescenceSearch, StaticExchangeTable) {
         const Board& board = s.game.board();
         const Score attacker = s.evaluation.pieceValue(board.at(capture->origin()));
         const Score victim = s.evaluation.pieceValue(board.at(capture->destination()));
+        EXPECT_EQ(s.search.staticExchangeBeforeCapture(*capture, attacker, victim), c.passes) << c.fen;
         capture->makeOn(s.game);
         EXPECT_EQ(s.search.staticExchange(capture->destination(), attacker, victim), c.passes) << c.fen;
         capture->takeBackOn(s.game);
     }
+}
+
+// The test before a capture must answer as the test after it, for every capture: compared
+// on each capture of the positions of random games, en passant and promotions among them.
+TEST(QuiescenceSearch, ExchangeBeforeTheCaptureAnswersAsAfterIt) {
+    Searched s("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -");
+    const Board& board = s.game.board();
+    std::mt19937 random(11);
+    int compared = 0, refused = 0, enPassant = 0, promoting = 0;
+    for (int game = 0; game < 200; ++game) {
+        std::vector<SmartPointer<Move>> made;
+        for (int ply = 0; ply < 160; ++ply) {
+            for (const SmartPointer<Move>& capture : generated(s.game, true)) {
+                const Score attacker = s.evaluation.pieceValue(board.at(capture->origin()));
+                const Score victim = s.evaluation.pieceValue(board.at(capture->destination()));
+                const bool before = s.search.staticExchangeBeforeCapture(*capture, attacker, victim);
+                enPassant += board.at(capture->destination())->isNull();
+                promoting += capture->promotionPiece() != nullptr;
+                capture->makeOn(s.game);
+                const bool after = s.search.staticExchange(capture->destination(), attacker, victim);
+                capture->takeBackOn(s.game);
+                ASSERT_EQ(before, after) << coordinateText(*capture) << " in " << s.game.getEpdString();
+                ++compared;
+                refused += !after;
+            }
+            MoveList legal;
+            for (const SmartPointer<Move>& move : generated(s.game))
+                if (s.game.isLegalMove(*move)) legal.push_back(move);
+            if (legal.empty()) break;
+            made.push_back(legal[random() % legal.size()]);
+            made.back()->makeOn(s.game);
+        }
+        takeBack(s.game, made);
+    }
+    EXPECT_GT(compared, 10000);
+    EXPECT_GT(refused, 1000);
+    EXPECT_GT(enPassant, 10);
+    EXPECT_GT(promoting, 10);
+}
+
+// A list said to hold every move: a capture the exchange test refuses is still made to learn
+// that it is legal, so the position is neither mate nor stalemate, and it is the node's first
+// legal move.
+class CompleteListSearch : public QuiescenceSearch {
+public:
+    using QuiescenceSearch::QuiescenceSearch;
+
+protected:
+    bool generateMovesToPick(MoveList& moves, MoveOrder& order) override {
+        QuiescenceSearch::generateMovesToPick(moves, order);
+        return false;
+    }
+};
+
+TEST(QuiescenceSearch, RefusedCaptureOfACompleteListCountsAsLegal) {
+    Game game;
+    setUp(game, "4k3/8/2p5/3p4/8/8/8/3QK3 w - -");
+    Evaluation evaluation;
+    evaluation.attach(game);
+    CompleteListSearch search(game, &evaluation);
+    search.search(0);
+    EXPECT_EQ(search.getScore(), 7) << "stands pat; not stalemate";
+    ASSERT_TRUE(search.getBestMove().get());
+    EXPECT_EQ(coordinateText(*search.getBestMove()), "d1d5");
+    evaluation.detach();
 }
 
 TEST(QuiescenceSearch, WithoutAnEvaluationIsAnAssertion) {
