@@ -9,7 +9,7 @@
 
 namespace Orvex {
 
-Board::Board() : mSquares(64), mNullPiece(new NullPiece()) {
+Board::Board() : mSquares(64), mNullPiece(new NullPiece()), mMaterial(0) {
     mOccupied = new Bitboard[18];
     mWhitePieces = mOccupied + 4;
     mBlackPieces = mOccupied + 5;
@@ -28,9 +28,12 @@ namespace {
 
 constexpr LetterIndexes pieceSets("KQRBNPkqrbnp");
 
+// The material of one piece of each letter set.
+constexpr int kMaterial[12] = {0, 9, 5, 3, 3, 1, 0, 9, 5, 3, 3, 1};
+
 }  // namespace
 
-int Board::pieceSetIndex(char fenLetter) { return pieceSets[fenLetter]; }
+int Board::letterSetOf(const Piece* piece) { return pieceSets[piece->fenLetter()]; }
 
 void Board::put(const Piece* p, const Square& square) {
     ORVEX_ASSERT(! p->isNull());
@@ -41,14 +44,18 @@ void Board::put(const Piece* p, const Square& square) {
     mOccupied[2] |= Bitboard::upLeftSetMask[n];
     mOccupied[3] |= Bitboard::upRightSetMask[n];
     (p->color() == Representation::white ? *mWhitePieces : *mBlackPieces) |= Bitboard::setMask[n];
-    mPieceSets[pieceSetIndex(p->fenLetter())] |= Bitboard::setMask[n];
+    const int set = letterSetOf(p);
+    mPieceSets[set] |= Bitboard::setMask[n];
+    mMaterial += kMaterial[set];
 }
 
 void Board::remove(const Square& square) {
     const int n = square.index();
     const Piece* piece = mSquares[n];
     if (piece->isNull()) return;
-    mPieceSets[pieceSetIndex(piece->fenLetter())] &= Bitboard::clearMask[n];
+    const int set = letterSetOf(piece);
+    mPieceSets[set] &= Bitboard::clearMask[n];
+    mMaterial -= kMaterial[set];
     mSquares[n] = mNullPiece;
     mOccupied[0] &= Bitboard::clearMask[n];
     mOccupied[1] &= Bitboard::transposedClearMask[n];
@@ -108,21 +115,6 @@ std::ostream& Board::print(std::ostream& out) const {
     return out;
 }
 
-int Board::getMaterial() const {
-    int material = 0;
-    for (const Piece* piece : mSquares) {
-        switch (piece->symbol()) {
-            case 'P': material += 1; break;
-            case 'N':
-            case 'B': material += 3; break;
-            case 'R': material += 5; break;
-            case 'Q': material += 9; break;
-            default: break;
-        }
-    }
-    return material;
-}
-
 void Board::printHtml(std::ostream& out) const {
     writePlacement(out);
     out << "<p>\n<table Border=2 bgcolor=white> <tr><td>\n<TABLE Border=0 CellSpacing=0 CellPadding=0  >\n";
@@ -162,6 +154,7 @@ void Board::printLatex(std::ostream& out) const {
 
 bool Board::isConsistent() const {
     Bitboard expected[18];
+    int material = 0;
     for (int n = 0; n < 64; ++n) {
         const Piece* piece = mSquares[n];
         if (!piece || piece->isNull()) {
@@ -173,11 +166,12 @@ bool Board::isConsistent() const {
         expected[2] |= Bitboard::upLeftSetMask[n];
         expected[3] |= Bitboard::upRightSetMask[n];
         expected[piece->color() == Representation::white ? 4 : 5] |= Bitboard::setMask[n];
-        expected[6 + pieceSetIndex(piece->fenLetter())] |= Bitboard::setMask[n];
+        expected[6 + letterSetOf(piece)] |= Bitboard::setMask[n];
+        material += kMaterial[letterSetOf(piece)];
     }
     for (int k = 0; k < 18; ++k)
         if (expected[k] != mOccupied[k]) return false;
-    return true;
+    return material == mMaterial;
 }
 
 std::ostream& operator<<(std::ostream& out, const Board& board) { return board.print(out); }

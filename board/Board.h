@@ -31,8 +31,8 @@ public:
     void setStartPosition();
     void writePlacement(std::ostream& out) const;
     std::ostream& print(std::ostream& out) const;
-    // P 1, N 3, B 3, R 5, Q 9 over both colours; kings count 0.
-    int getMaterial() const;
+    // P 1, N 3, B 3, R 5, Q 9 over both colours; kings count 0. Kept by put and remove.
+    int getMaterial() const { return mMaterial; }
     void printHtml(std::ostream& out) const;
     void printLatex(std::ostream& out) const;
 
@@ -48,14 +48,15 @@ public:
     // The squares of the pieces of one FEN letter, n from 0 to 11 for K, Q, R, B, N, P, k,
     // q, r, b, n, p.
     const Bitboard& letterSet(int n) const { return mPieceSets[n]; }
+    enum LetterSet { WhiteKings, WhiteQueens, WhiteRooks, WhiteBishops, WhiteKnights, WhitePawns,
+                     BlackKings, BlackQueens, BlackRooks, BlackBishops, BlackKnights, BlackPawns };
+    // The letter set a piece belongs to; -1 for the null piece.
+    static int letterSetOf(const Piece* piece);
 
-    // Every bitboard equals the set recomputed from the squares.
+    // Every bitboard and the material equal what the squares give.
     bool isConsistent() const;
 
 private:
-    // Index of a FEN letter's set: K, Q, R, B, N, P, k, q, r, b, n, p.
-    static int pieceSetIndex(char fenLetter);
-
     std::vector<const Piece*> mSquares;
     NullPiece* mNullPiece;
     // The 18 bitboards live in one heap block: four occupancy sets (normal, transposed,
@@ -64,6 +65,8 @@ private:
     Bitboard* mWhitePieces;
     Bitboard* mBlackPieces;
     Bitboard* mPieceSets;
+    // getMaterial: the evaluation features ask for it at every evaluation.
+    int mMaterial;
 };
 
 std::ostream& operator<<(std::ostream& out, const Board& board);
