@@ -1,5 +1,8 @@
 #include "evaluation/PawnStructureFeature.h"
 
+#include <cstdint>
+
+#include "board/Board.h"
 #include "board/Color.h"
 #include "board/Square.h"
 #include "game/Game.h"
@@ -7,6 +10,32 @@
 namespace Orvex {
 
 using Representation::Color;
+
+namespace {
+
+// What the pawns of one file say, from the byte of the file in a pawn set (bit r for rank
+// index r), ranks 2 to 7 only: their number, the highest rank (0 without one) and the lowest
+// (7 without one).
+struct FileTables {
+    short count[256];
+    short highest[256];
+    short lowest[256];
+    constexpr FileTables() : count(), highest(), lowest() {
+        for (int byte = 0; byte < 256; ++byte) {
+            lowest[byte] = 7;
+            for (int rank = 1; rank <= 6; ++rank) {
+                if (!(byte >> rank & 1)) continue;
+                ++count[byte];
+                highest[byte] = static_cast<short>(rank);
+                if (lowest[byte] == 7) lowest[byte] = static_cast<short>(rank);
+            }
+        }
+    }
+};
+
+constexpr FileTables kFiles;
+
+}  // namespace
 
 PawnStructureFeature::PawnStructureFeature()
     : EvaluationFeature(4, "pawnStructure"),
@@ -40,22 +69,17 @@ void PawnStructureFeature::extract(Game& game) {
 // Pawns on the first or last rank do not enter the tables.
 void PawnStructureFeature::countPawns(Game& game) {
     mGame = &game;
-    for (int file = 0; file < 8; ++file) {
-        mWhitePawnCount[file] = mBlackPawnCount[file] = 0;
-        mWhiteHighestRank[file] = mBlackHighestRank[file] = 0;
-        mWhiteLowestRank[file] = mBlackLowestRank[file] = 7;
-    }
     const Board& board = game.board();
-    for (int rank = 1; rank <= 6; ++rank) {
-        for (int file = 0; file < 8; ++file) {
-            const Piece* piece = board.at(Square(file, rank));
-            if (piece->symbol() != 'P') continue;
-            const bool white = piece->color() == Representation::white;
-            ++(white ? mWhitePawnCount : mBlackPawnCount)[file];
-            (white ? mWhiteHighestRank : mBlackHighestRank)[file] = static_cast<short>(rank);
-            short& lowest = (white ? mWhiteLowestRank : mBlackLowestRank)[file];
-            if (lowest == 7) lowest = static_cast<short>(rank);
-        }
+    const Bitboard& white = board.letterSet(Board::WhitePawns);
+    const Bitboard& black = board.letterSet(Board::BlackPawns);
+    for (int file = 0; file < 8; ++file) {
+        const std::uint8_t whiteFile = white.byteAt(file), blackFile = black.byteAt(file);
+        mWhitePawnCount[file] = kFiles.count[whiteFile];
+        mBlackPawnCount[file] = kFiles.count[blackFile];
+        mWhiteHighestRank[file] = kFiles.highest[whiteFile];
+        mBlackHighestRank[file] = kFiles.highest[blackFile];
+        mWhiteLowestRank[file] = kFiles.lowest[whiteFile];
+        mBlackLowestRank[file] = kFiles.lowest[blackFile];
     }
 }
 
@@ -83,9 +107,12 @@ int PawnStructureFeature::isolatedPawns(const Color* color) const {
 bool PawnStructureFeature::isPassed(Game& game, const Square& square) const {
     const Piece* piece = game.board().at(square);
     if (piece->symbol() != 'P') return false;
+    return isPassed(piece->color() == Representation::white, square);
+}
+
+bool PawnStructureFeature::isPassed(bool white, const Square& square) const {
     const int file = square.file();
     const int rank = square.rank();
-    const bool white = piece->color() == Representation::white;
     for (int neighbour = file - 1; neighbour <= file + 1; ++neighbour) {
         if (neighbour < 0 || neighbour > 7) continue;
         if (white ? rank < mBlackHighestRank[neighbour] : rank > mWhiteLowestRank[neighbour]) return false;
@@ -93,12 +120,14 @@ bool PawnStructureFeature::isPassed(Game& game, const Square& square) const {
     return true;
 }
 
+// Every pawn of the board's two pawn sets, those on the first and last rank included.
 int PawnStructureFeature::passedPawns(Game& game) const {
+    const Board& board = game.board();
     int passed = 0;
-    for (const Square& square : Square::allSquares()) {
-        if (!isPassed(game, square)) continue;
-        passed += game.board().at(square)->color() == Representation::white ? 1 : -1;
-    }
+    for (Bitboard pawns = board.letterSet(Board::WhitePawns); pawns; pawns.removeFirst())
+        if (isPassed(true, pawns.firstSquare())) ++passed;
+    for (Bitboard pawns = board.letterSet(Board::BlackPawns); pawns; pawns.removeFirst())
+        if (isPassed(false, pawns.firstSquare())) --passed;
     return passed;
 }
 
