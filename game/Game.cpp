@@ -145,11 +145,11 @@ Square Game::enPassantSquare() const { return mEnPassantSentry->enPassantSquare(
 Square Game::findKing(const Color* color) const { return mCheckSentry->findKing(color); }
 
 void Game::generateMoves(MoveList& moves, bool capturesOnly) {
-    // Step 1. Every piece of the side to move, in square order.
-    for (int n = 0; n < 64; ++n) {
-        const Square square = Square::fromIndex(n);
-        const Piece* piece = mBoard.at(square);
-        if (piece->color() == mSideToMove) piece->generateMoves(moves, square, mBoard, capturesOnly);
+    // Step 1. Every piece of the side to move, in square order: the squares of the side's
+    // set, lowest first.
+    for (Bitboard own = mBoard.piecesOf(mSideToMove); own; own.removeFirst()) {
+        const Square square = own.firstSquare();
+        mBoard.at(square)->generateMoves(moves, square, mBoard, capturesOnly);
     }
     // Step 2. Castling.
     if (!capturesOnly) mCastlingSentry->addCastlingMoves(moves);
