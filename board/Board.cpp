@@ -9,7 +9,8 @@
 
 namespace Orvex {
 
-Board::Board() : mSquares(64), mNullPiece(new NullPiece()), mMaterial(0) {
+Board::Board() : mSquares(64), mNullPiece(new NullPiece()), mMaterial(0), mLetterCounts() {
+    for (std::int8_t& set : mLetterSetAt) set = -1;
     mOccupied = new Bitboard[18];
     mWhitePieces = mOccupied + 4;
     mBlackPieces = mOccupied + 5;
@@ -47,15 +48,19 @@ void Board::put(const Piece* p, const Square& square) {
     const int set = letterSetOf(p);
     mPieceSets[set] |= Bitboard::setMask[n];
     mMaterial += kMaterial[set];
+    mLetterSetAt[n] = static_cast<std::int8_t>(set);
+    ++mLetterCounts[set];
 }
 
 void Board::remove(const Square& square) {
     const int n = square.index();
     const Piece* piece = mSquares[n];
     if (piece->isNull()) return;
-    const int set = letterSetOf(piece);
+    const int set = mLetterSetAt[n];
     mPieceSets[set] &= Bitboard::clearMask[n];
     mMaterial -= kMaterial[set];
+    mLetterSetAt[n] = -1;
+    --mLetterCounts[set];
     mSquares[n] = mNullPiece;
     mOccupied[0] &= Bitboard::clearMask[n];
     mOccupied[1] &= Bitboard::transposedClearMask[n];
@@ -155,12 +160,15 @@ void Board::printLatex(std::ostream& out) const {
 bool Board::isConsistent() const {
     Bitboard expected[18];
     int material = 0;
+    int counts[12] = {};
     for (int n = 0; n < 64; ++n) {
         const Piece* piece = mSquares[n];
         if (!piece || piece->isNull()) {
-            if (piece != mNullPiece) return false;
+            if (piece != mNullPiece || mLetterSetAt[n] != -1) return false;
             continue;
         }
+        if (mLetterSetAt[n] != letterSetOf(piece)) return false;
+        ++counts[letterSetOf(piece)];
         expected[0] |= Bitboard::setMask[n];
         expected[1] |= Bitboard::transposedSetMask[n];
         expected[2] |= Bitboard::upLeftSetMask[n];
@@ -171,6 +179,8 @@ bool Board::isConsistent() const {
     }
     for (int k = 0; k < 18; ++k)
         if (expected[k] != mOccupied[k]) return false;
+    for (int k = 0; k < 12; ++k)
+        if (counts[k] != mLetterCounts[k]) return false;
     return material == mMaterial;
 }
 

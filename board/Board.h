@@ -1,6 +1,7 @@
 #ifndef ORVEX_BOARD_H
 #define ORVEX_BOARD_H
 
+#include <cstdint>
 #include <iosfwd>
 #include <vector>
 
@@ -52,8 +53,12 @@ public:
                      BlackKings, BlackQueens, BlackRooks, BlackBishops, BlackKnights, BlackPawns };
     // The letter set a piece belongs to; -1 for the null piece.
     static int letterSetOf(const Piece* piece);
+    // The letter set of the piece on the square, -1 on an empty square, and the number of
+    // pieces in a set: kept by put and remove for the evaluation, which asks at every score.
+    int letterSetAt(const Square& square) const { return mLetterSetAt[square.index()]; }
+    int letterCount(int n) const { return mLetterCounts[n]; }
 
-    // Every bitboard and the material equal what the squares give.
+    // Every bitboard, letter set, count and the material equal what the squares give.
     bool isConsistent() const;
 
 private:
@@ -67,6 +72,8 @@ private:
     Bitboard* mPieceSets;
     // getMaterial: the evaluation features ask for it at every evaluation.
     int mMaterial;
+    std::int8_t mLetterSetAt[64];
+    int mLetterCounts[12];
 };
 
 std::ostream& operator<<(std::ostream& out, const Board& board);

@@ -1,7 +1,6 @@
 #include "evaluation/Evaluation.h"
 
 #include <cmath>
-#include <cstdint>
 #include <iostream>
 
 #include "board/CapturingMove.h"
@@ -95,7 +94,7 @@ void Evaluation::valueLetterPieces() {
     for (int n = 0; n < 12; ++n) mLetterValues[n] = pieceValue(pieces[n]);
 }
 
-// Kind by kind from the board's letter sets: the number of pieces times the value of one.
+// Kind by kind from the board's letter counts: the number of pieces times the value of one.
 // The values are whole multiples of the unit, so the sum is exact in any order and equals a
 // visit of the squares.
 Evaluation::Score Evaluation::countMaterial() const {
@@ -103,10 +102,8 @@ Evaluation::Score Evaluation::countMaterial() const {
     const bool whiteToMove = observedGame->sideToMove() == Representation::white;
     Score material = 0.0f;
     for (int n = 0; n < 12; ++n) {
-        std::uint64_t squares = board.letterSet(n).bits();
-        if (!squares) continue;
-        int count = 0;
-        for (; squares; squares &= squares - 1) ++count;
+        const int count = board.letterCount(n);
+        if (!count) continue;
         const Score value = mLetterValues[n] * static_cast<Score>(count);
         // The first six sets are White's.
         if ((n < Board::BlackKings) == whiteToMove)

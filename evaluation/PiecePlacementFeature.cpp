@@ -42,7 +42,7 @@ float PiecePlacementFeature::evaluate(Game& game) {
     float sum = 0.0f;
     for (Bitboard occupied = board.occupied(); occupied; occupied.removeFirst()) {
         const Square square = occupied.firstSquare();
-        const int set = Board::letterSetOf(board.at(square));
+        const int set = board.letterSetAt(square);
         const unsigned j = featureOf(set, square.index());
         const float term = mWeights[3 * j] * endgame + mWeights[3 * j + 1] * middlegame + mWeights[3 * j + 2] * opening;
         sum += isBlackSet(set) ? -term : term;
@@ -57,7 +57,7 @@ void PiecePlacementFeature::extract(Game& game) {
     const Board& board = game.board();
     for (Bitboard occupied = board.occupied(); occupied; occupied.removeFirst()) {
         const Square square = occupied.firstSquare();
-        const int set = Board::letterSetOf(board.at(square));
+        const int set = board.letterSetAt(square);
         const unsigned j = featureOf(set, square.index());
         const float sign = isBlackSet(set) ? -1.0f : 1.0f;
         for (int k = 0; k < 3; ++k) mValues[3 * j + k] += sign * phases[k];
