@@ -35,6 +35,29 @@ struct FileTables {
 
 constexpr FileTables kFiles;
 
+// Per square: the squares on its own and the neighbouring files ahead of a White pawn
+// there (white) or of a Black one (black), ranks 2 to 7 only, which are the ranks the
+// per-file tables see. A pawn is passed when no opposing pawn stands on them.
+struct PassedMasks {
+    std::uint64_t white[64];
+    std::uint64_t black[64];
+    constexpr PassedMasks() : white(), black() {
+        for (int square = 0; square < 64; ++square) {
+            const int file = square >> 3, rank = square & 7;
+            for (int neighbour = file - 1; neighbour <= file + 1; ++neighbour) {
+                if (neighbour < 0 || neighbour > 7) continue;
+                for (int r = 1; r <= 6; ++r) {
+                    const std::uint64_t bit = std::uint64_t(1) << (neighbour * 8 + r);
+                    if (r > rank) white[square] |= bit;
+                    if (r < rank) black[square] |= bit;
+                }
+            }
+        }
+    }
+};
+
+constexpr PassedMasks kPassed;
+
 }  // namespace
 
 PawnStructureFeature::PawnStructureFeature()
@@ -51,19 +74,19 @@ void PawnStructureFeature::extract(Game& game) {
     // Step 1. The tables.
     clearValues();
     countPawns(game);
+    float phases[3];
+    phaseWeights(phases);
     // Step 2. Doubled pawns.
-    setFeature(0, static_cast<float>(doubledPawns()));
+    setFeature(0, static_cast<float>(doubledPawns()), phases);
     // Step 3. Isolated pawns: White's count subtracted, then Black's added.
-    const float m = static_cast<float>(mPhase);
-    const float phases[3] = {endgameWeight(m), middlegameWeight(m), openingWeight(m)};
     const float whiteIsolated = static_cast<float>(isolatedPawns(Representation::white));
     for (int k = 0; k < 3; ++k) mValues[3 + k] += -whiteIsolated * phases[k];
     const float blackIsolated = static_cast<float>(isolatedPawns(Representation::black));
     for (int k = 0; k < 3; ++k) mValues[3 + k] += blackIsolated * phases[k];
     // Step 4. Passed pawns.
-    setFeature(2, static_cast<float>(passedPawns(game)));
+    setFeature(2, static_cast<float>(passedPawns(game)), phases);
     // Step 5. King shelter.
-    setFeature(3, static_cast<float>(kingShelter(Representation::white) - kingShelter(Representation::black)));
+    setFeature(3, static_cast<float>(kingShelter(Representation::white) - kingShelter(Representation::black)), phases);
 }
 
 // Pawns on the first or last rank do not enter the tables.
@@ -105,29 +128,23 @@ int PawnStructureFeature::isolatedPawns(const Color* color) const {
 }
 
 bool PawnStructureFeature::isPassed(Game& game, const Square& square) const {
-    const Piece* piece = game.board().at(square);
-    if (piece->symbol() != 'P') return false;
-    return isPassed(piece->color() == Representation::white, square);
-}
-
-bool PawnStructureFeature::isPassed(bool white, const Square& square) const {
-    const int file = square.file();
-    const int rank = square.rank();
-    for (int neighbour = file - 1; neighbour <= file + 1; ++neighbour) {
-        if (neighbour < 0 || neighbour > 7) continue;
-        if (white ? rank < mBlackHighestRank[neighbour] : rank > mWhiteLowestRank[neighbour]) return false;
-    }
-    return true;
+    const Board& board = game.board();
+    const int set = board.letterSetAt(square);
+    if (set == Board::WhitePawns) return !(board.letterSet(Board::BlackPawns).bits() & kPassed.white[square.index()]);
+    if (set == Board::BlackPawns) return !(board.letterSet(Board::WhitePawns).bits() & kPassed.black[square.index()]);
+    return false;
 }
 
 // Every pawn of the board's two pawn sets, those on the first and last rank included.
 int PawnStructureFeature::passedPawns(Game& game) const {
     const Board& board = game.board();
+    const std::uint64_t white = board.letterSet(Board::WhitePawns).bits();
+    const std::uint64_t black = board.letterSet(Board::BlackPawns).bits();
     int passed = 0;
-    for (Bitboard pawns = board.letterSet(Board::WhitePawns); pawns; pawns.removeFirst())
-        if (isPassed(true, pawns.firstSquare())) ++passed;
-    for (Bitboard pawns = board.letterSet(Board::BlackPawns); pawns; pawns.removeFirst())
-        if (isPassed(false, pawns.firstSquare())) --passed;
+    for (Bitboard pawns(white); pawns; pawns.removeFirst())
+        if (!(black & kPassed.white[pawns.firstSquare().index()])) ++passed;
+    for (Bitboard pawns(black); pawns; pawns.removeFirst())
+        if (!(white & kPassed.black[pawns.firstSquare().index()])) --passed;
     return passed;
 }
 

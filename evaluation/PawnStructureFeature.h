@@ -41,9 +41,6 @@ public:
     int lowestRank(int file, const Representation::Color* color) const;
 
 private:
-    // The same test for a pawn of that colour on the square.
-    bool isPassed(bool white, const Square& square) const;
-
     Game* mGame;
     std::vector<short> mWhitePawnCount;
     std::vector<short> mBlackPawnCount;

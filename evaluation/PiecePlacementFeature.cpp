@@ -36,15 +36,16 @@ unsigned PiecePlacementFeature::featureIndex(const Piece* piece, const Square& s
 // The occupied squares in index order, as the sum's order of additions is part of its value.
 float PiecePlacementFeature::evaluate(Game& game) {
     setPhase(game);
-    const float m = static_cast<float>(mPhase);
-    const float endgame = endgameWeight(m), middlegame = middlegameWeight(m), opening = openingWeight(m);
+    float phases[3];
+    phaseWeights(phases);
     const Board& board = game.board();
     float sum = 0.0f;
     for (Bitboard occupied = board.occupied(); occupied; occupied.removeFirst()) {
         const Square square = occupied.firstSquare();
         const int set = board.letterSetAt(square);
         const unsigned j = featureOf(set, square.index());
-        const float term = mWeights[3 * j] * endgame + mWeights[3 * j + 1] * middlegame + mWeights[3 * j + 2] * opening;
+        const float* weights = &mWeights[3 * j];
+        const float term = weights[0] * phases[0] + weights[1] * phases[1] + weights[2] * phases[2];
         sum += isBlackSet(set) ? -term : term;
     }
     return sum;
@@ -52,8 +53,8 @@ float PiecePlacementFeature::evaluate(Game& game) {
 
 void PiecePlacementFeature::extract(Game& game) {
     clearValues();
-    const float m = static_cast<float>(mPhase);
-    const float phases[3] = {endgameWeight(m), middlegameWeight(m), openingWeight(m)};
+    float phases[3];
+    phaseWeights(phases);
     const Board& board = game.board();
     for (Bitboard occupied = board.occupied(); occupied; occupied.removeFirst()) {
         const Square square = occupied.firstSquare();
