@@ -91,11 +91,6 @@ void Bitboard::initializeTables() {
     }
 }
 
-int Bitboard::lowestBitIndex() const {
-    if (!mBits) return 64;
-    return firstSquare().index();
-}
-
 int Bitboard::highestBitIndex() const {
     for (int n = 63; n >= 0; --n)
         if (mBits & setMask[n].mBits) return n;

@@ -41,9 +41,9 @@ float PiecePlacementFeature::evaluate(Game& game) {
     const Board& board = game.board();
     float sum = 0.0f;
     for (Bitboard occupied = board.occupied(); occupied; occupied.removeFirst()) {
-        const Square square = occupied.firstSquare();
-        const int set = board.letterSetAt(square);
-        const unsigned j = featureOf(set, square.index());
+        const int n = occupied.lowestBitIndex();
+        const int set = board.letterSetAt(Square::fromIndex(n));
+        const unsigned j = featureOf(set, n);
         const float* weights = &mWeights[3 * j];
         const float term = weights[0] * phases[0] + weights[1] * phases[1] + weights[2] * phases[2];
         sum += isBlackSet(set) ? -term : term;
@@ -57,9 +57,9 @@ void PiecePlacementFeature::extract(Game& game) {
     phaseWeights(phases);
     const Board& board = game.board();
     for (Bitboard occupied = board.occupied(); occupied; occupied.removeFirst()) {
-        const Square square = occupied.firstSquare();
-        const int set = board.letterSetAt(square);
-        const unsigned j = featureOf(set, square.index());
+        const int n = occupied.lowestBitIndex();
+        const int set = board.letterSetAt(Square::fromIndex(n));
+        const unsigned j = featureOf(set, n);
         const float sign = isBlackSet(set) ? -1.0f : 1.0f;
         for (int k = 0; k < 3; ++k) mValues[3 * j + k] += sign * phases[k];
     }
