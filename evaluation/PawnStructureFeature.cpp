@@ -35,28 +35,39 @@ struct FileTables {
 
 constexpr FileTables kFiles;
 
-// Per square: the squares on its own and the neighbouring files ahead of a White pawn
-// there (white) or of a Black one (black), ranks 2 to 7 only, which are the ranks the
-// per-file tables see. A pawn is passed when no opposing pawn stands on them.
-struct PassedMasks {
-    std::uint64_t white[64];
-    std::uint64_t black[64];
-    constexpr PassedMasks() : white(), black() {
-        for (int square = 0; square < 64; ++square) {
-            const int file = square >> 3, rank = square & 7;
-            for (int neighbour = file - 1; neighbour <= file + 1; ++neighbour) {
-                if (neighbour < 0 || neighbour > 7) continue;
-                for (int r = 1; r <= 6; ++r) {
-                    const std::uint64_t bit = std::uint64_t(1) << (neighbour * 8 + r);
-                    if (r > rank) white[square] |= bit;
-                    if (r < rank) black[square] |= bit;
-                }
-            }
-        }
-    }
-};
+// Within each file (a byte, bit r for rank index r): every rank below a set bit, or above.
+std::uint64_t ranksBelow(std::uint64_t pawns) {
+    std::uint64_t below = (pawns >> 1) & 0x7f7f7f7f7f7f7f7fULL;
+    below |= (below >> 1) & 0x7f7f7f7f7f7f7f7fULL;
+    below |= (below >> 2) & 0x3f3f3f3f3f3f3f3fULL;
+    return below | ((below >> 4) & 0x0f0f0f0f0f0f0f0fULL);
+}
 
-constexpr PassedMasks kPassed;
+std::uint64_t ranksAbove(std::uint64_t pawns) {
+    std::uint64_t above = (pawns << 1) & 0xfefefefefefefefeULL;
+    above |= (above << 1) & 0xfefefefefefefefeULL;
+    above |= (above << 2) & 0xfcfcfcfcfcfcfcfcULL;
+    return above | ((above << 4) & 0xf0f0f0f0f0f0f0f0ULL);
+}
+
+// The same squares on the neighbouring files too.
+std::uint64_t withNeighbourFiles(std::uint64_t squares) { return squares | squares << 8 | squares >> 8; }
+
+// The opposing pawns the per-file tables see, on ranks 2 to 7, stop a pawn behind them (for
+// White: below them) on their own and the neighbouring files.
+std::uint64_t stoppedWhitePawns(std::uint64_t blackPawns) {
+    return withNeighbourFiles(ranksBelow(blackPawns & 0x7e7e7e7e7e7e7e7eULL));
+}
+
+std::uint64_t stoppedBlackPawns(std::uint64_t whitePawns) {
+    return withNeighbourFiles(ranksAbove(whitePawns & 0x7e7e7e7e7e7e7e7eULL));
+}
+
+int countSquares(std::uint64_t squares) {
+    int n = 0;
+    for (; squares; squares &= squares - 1) ++n;
+    return n;
+}
 
 }  // namespace
 
@@ -130,8 +141,9 @@ int PawnStructureFeature::isolatedPawns(const Color* color) const {
 bool PawnStructureFeature::isPassed(Game& game, const Square& square) const {
     const Board& board = game.board();
     const int set = board.letterSetAt(square);
-    if (set == Board::WhitePawns) return !(board.letterSet(Board::BlackPawns).bits() & kPassed.white[square.index()]);
-    if (set == Board::BlackPawns) return !(board.letterSet(Board::WhitePawns).bits() & kPassed.black[square.index()]);
+    const std::uint64_t bit = std::uint64_t(1) << square.index();
+    if (set == Board::WhitePawns) return !(stoppedWhitePawns(board.letterSet(Board::BlackPawns).bits()) & bit);
+    if (set == Board::BlackPawns) return !(stoppedBlackPawns(board.letterSet(Board::WhitePawns).bits()) & bit);
     return false;
 }
 
@@ -140,21 +152,18 @@ int PawnStructureFeature::passedPawns(Game& game) const {
     const Board& board = game.board();
     const std::uint64_t white = board.letterSet(Board::WhitePawns).bits();
     const std::uint64_t black = board.letterSet(Board::BlackPawns).bits();
-    int passed = 0;
-    for (Bitboard pawns(white); pawns; pawns.removeFirst())
-        if (!(black & kPassed.white[pawns.firstSquare().index()])) ++passed;
-    for (Bitboard pawns(black); pawns; pawns.removeFirst())
-        if (!(white & kPassed.black[pawns.firstSquare().index()])) --passed;
-    return passed;
+    return countSquares(white & ~stoppedWhitePawns(black)) - countSquares(black & ~stoppedBlackPawns(white));
 }
 
 int PawnStructureFeature::kingShelter(const Color* color) const {
     const Square king = mGame->findKing(color);
     const int firstFile = king.file() <= 3 ? 0 : 5;
+    // The rearmost pawn: White's lowest, Black's highest, on its starting rank or not.
+    const std::vector<short>& rearmost = color->isWhite() ? mWhiteLowestRank : mBlackHighestRank;
+    const short startingRank = color->isWhite() ? 1 : 6;
     int weakFiles = 0;
-    for (int file = firstFile; file < firstFile + 3; ++file) {
-        if (color->isWhite() ? mWhiteLowestRank[file] != 1 : mBlackHighestRank[file] != 6) ++weakFiles;
-    }
+    for (int file = firstFile; file < firstFile + 3; ++file)
+        if (rearmost[file] != startingRank) ++weakFiles;
     return weakFiles;
 }
 
