@@ -52,7 +52,13 @@ public:
         if (!mBits) return 64;
         return deBruijnPositions()[((mBits & (~mBits + 1)) * deBruijnNumber) >> 58];
     }
-    int highestBitIndex() const;
+    // -1 for an empty set: every bit below the highest set, then the highest alone.
+    int highestBitIndex() const {
+        if (!mBits) return -1;
+        std::uint64_t below = mBits;
+        for (int shift = 1; shift < 64; shift *= 2) below |= below >> shift;
+        return Bitboard(below ^ (below >> 1)).lowestBitIndex();
+    }
 
     // File and rank attacks from an occupancy byte: the byte of the square's file in the
     // normal set, or of its rank in the transposed set.
