@@ -1,7 +1,7 @@
 #ifndef ORVEX_EVALUATION_H
 #define ORVEX_EVALUATION_H
 
-#include <deque>
+#include <vector>
 
 #include "game/GameObserver.h"
 
@@ -68,7 +68,7 @@ protected:
     // every score, a virtual call per kind of piece.
     void valueLetterPieces();
 
-    std::deque<Score> mScoreStack;
+    std::vector<Score> mScoreStack;
     short mFactor;
 
 private:
