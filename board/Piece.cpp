@@ -32,11 +32,15 @@ void addMovesTo(Bitboard targets, MoveList& moves, const Square& from, const Bit
     }
 }
 
-// The targets of a piece of this colour: opponent pieces only, or every square not
-// held by an own piece.
-Bitboard selectTargets(Bitboard attacks, const Board& board, const Color* color, bool capturesOnly) {
-    if (capturesOnly) return attacks & board.piecesOf(color->opponent());
-    return attacks & ~board.piecesOf(color);
+// The moves of a piece of this colour to its attacked squares: opponent pieces only, or
+// every square not held by an own piece. The sides' sets are told apart by comparing the
+// colour with White.
+void addPieceMoves(Bitboard attacks, MoveList& moves, const Square& from, const Board& board, const Color* color,
+                   bool capturesOnly) {
+    const bool white = color == Representation::white;
+    const Bitboard& own = white ? board.whitePieces() : board.blackPieces();
+    const Bitboard& opponent = white ? board.blackPieces() : board.whitePieces();
+    addMovesTo(capturesOnly ? attacks & opponent : attacks & ~own, moves, from, opponent);
 }
 
 Bitboard rookAttacks(const Board& board, const Square& s) {
@@ -55,8 +59,7 @@ Bitboard bishopAttacks(const Board& board, const Square& s) {
 // Sliders, knight and king: one attack-set lookup, then a walk over its bits, so the moves
 // come out in ascending order of the destination.
 void LongMovingPiece::generateMoves(MoveList& moves, const Square& from, const Board& board, bool capturesOnly) const {
-    addMovesTo(selectTargets(attacks(board, from), board, color(), capturesOnly), moves, from,
-               board.piecesOf(color()->opponent()));
+    addPieceMoves(attacks(board, from), moves, from, board, color(), capturesOnly);
 }
 
 bool LongMovingPiece::attacksAlong(const Direction& direction, const Square&, const Square&) const {
@@ -64,8 +67,7 @@ bool LongMovingPiece::attacksAlong(const Direction& direction, const Square&, co
 }
 
 void ShortMovingPiece::generateMoves(MoveList& moves, const Square& from, const Board& board, bool capturesOnly) const {
-    addMovesTo(selectTargets(attacks(from), board, color(), capturesOnly), moves, from,
-               board.piecesOf(color()->opponent()));
+    addPieceMoves(attacks(from), moves, from, board, color(), capturesOnly);
 }
 
 bool Queen::movesAlong(const Direction& d) const { return d.isOrthogonal() || d.isDiagonal(); }
@@ -107,7 +109,7 @@ void Pawn::generateMoves(MoveList& moves, const Square& from, const Board& board
         }
     }
     // Step 3. Captures, left side first.
-    const Color* opponent = color()->opponent();
+    const Color* opponent = white ? Representation::black : Representation::white;
     for (const Square& target : {forward.left(), forward.right()})
         if (target.isValid() && board.at(target)->color() == opponent) addCaptures(moves, from, target);
 }
