@@ -148,7 +148,7 @@ void Game::generateMoves(MoveList& moves, bool capturesOnly) {
     // Step 1. Every piece of the side to move, in square order: the squares of the side's
     // set, lowest first.
     for (Bitboard own = mBoard.piecesOf(mSideToMove); own; own.removeFirst()) {
-        const Square square = own.firstSquare();
+        const Square square = Square::fromIndex(own.lowestBitIndex());
         mBoard.at(square)->generateMoves(moves, square, mBoard, capturesOnly);
     }
     // Step 2. Castling.
