@@ -46,6 +46,17 @@ public:
     const Bitboard& piecesOf(const Representation::Color* color) const {
         return color == Representation::white ? *mWhitePieces : *mBlackPieces;
     }
+    // The squares a rook, or a bishop, standing on the square attacks: each line up to and
+    // including its first piece of either colour, looked up from the occupancy sets.
+    Bitboard orthogonalAttacks(const Square& s) const {
+        return Bitboard::fileAttacks(occupied().byteAt(s.file()), s) |
+               Bitboard::rankAttacks(occupiedTransposed().byteAt(s.rank()), s);
+    }
+    Bitboard diagonalAttacks(const Square& s) const {
+        const int n = s.index();
+        return Bitboard::upLeftAttackTable[occupiedUpLeft().byteAt(s.upLeftDiagonalIndex() & 7)][n] |
+               Bitboard::upRightAttackTable[occupiedUpRight().byteAt(s.upRightDiagonalIndex() & 7)][n];
+    }
     // The squares of the pieces of one FEN letter, n from 0 to 11 for K, Q, R, B, N, P, k,
     // q, r, b, n, p.
     const Bitboard& letterSet(int n) const { return mPieceSets[n]; }

@@ -43,17 +43,6 @@ void addPieceMoves(Bitboard attacks, MoveList& moves, const Square& from, const 
     addMovesTo(capturesOnly ? attacks & opponent : attacks & ~own, moves, from, opponent);
 }
 
-Bitboard rookAttacks(const Board& board, const Square& s) {
-    return Bitboard::fileAttacks(board.occupied().byteAt(s.file()), s) |
-           Bitboard::rankAttacks(board.occupiedTransposed().byteAt(s.rank()), s);
-}
-
-Bitboard bishopAttacks(const Board& board, const Square& s) {
-    const int n = s.index();
-    return Bitboard::upLeftAttackTable[board.occupiedUpLeft().byteAt(s.upLeftDiagonalIndex() & 7)][n] |
-           Bitboard::upRightAttackTable[board.occupiedUpRight().byteAt(s.upRightDiagonalIndex() & 7)][n];
-}
-
 }  // namespace
 
 // Sliders, knight and king: one attack-set lookup, then a walk over its bits, so the moves
@@ -71,13 +60,15 @@ void ShortMovingPiece::generateMoves(MoveList& moves, const Square& from, const 
 }
 
 bool Queen::movesAlong(const Direction& d) const { return d.isOrthogonal() || d.isDiagonal(); }
-Bitboard Queen::attacks(const Board& board, const Square& s) const { return rookAttacks(board, s) | bishopAttacks(board, s); }
+Bitboard Queen::attacks(const Board& board, const Square& s) const {
+    return board.orthogonalAttacks(s) | board.diagonalAttacks(s);
+}
 
 bool Rook::movesAlong(const Direction& d) const { return d.isOrthogonal(); }
-Bitboard Rook::attacks(const Board& board, const Square& s) const { return rookAttacks(board, s); }
+Bitboard Rook::attacks(const Board& board, const Square& s) const { return board.orthogonalAttacks(s); }
 
 bool Bishop::movesAlong(const Direction& d) const { return d.isDiagonal(); }
-Bitboard Bishop::attacks(const Board& board, const Square& s) const { return bishopAttacks(board, s); }
+Bitboard Bishop::attacks(const Board& board, const Square& s) const { return board.diagonalAttacks(s); }
 
 bool Knight::movesAlong(const Direction& d) const { return d.isKnightJump(); }
 bool Knight::attacksAlong(const Direction& d, const Square&, const Square&) const { return d.isKnightJump(); }
