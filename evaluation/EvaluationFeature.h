@@ -34,7 +34,7 @@ public:
     // Accumulates value times rate per entry; commit adds the sum to the weights.
     void learn(float rate);
     // Adds the accumulated changes and rewrites the file, unless the file was found broken.
-    void commit();
+    virtual void commit();
     void printWeights() const;
     float squaredNorm() const;
 

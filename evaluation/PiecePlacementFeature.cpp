@@ -33,20 +33,33 @@ unsigned PiecePlacementFeature::featureIndex(const Piece* piece, const Square& s
     return featureOf(set, square.index());
 }
 
+const float* PiecePlacementFeature::termsOfPhase(int phase) {
+    if (static_cast<std::size_t>(phase) >= mTerms.size()) mTerms.resize(phase + 1);
+    std::vector<float>& terms = mTerms[phase];
+    if (terms.empty()) {
+        float phases[3];
+        phaseWeights(phases);
+        terms.resize(12 * 64);
+        for (int set = 0; set < 12; ++set) {
+            for (int n = 0; n < 64; ++n) {
+                const float* weights = &mWeights[3 * featureOf(set, n)];
+                const float term = weights[0] * phases[0] + weights[1] * phases[1] + weights[2] * phases[2];
+                terms[64 * set + n] = isBlackSet(set) ? -term : term;
+            }
+        }
+    }
+    return terms.data();
+}
+
 // The occupied squares in index order, as the sum's order of additions is part of its value.
 float PiecePlacementFeature::evaluate(Game& game) {
     setPhase(game);
-    float phases[3];
-    phaseWeights(phases);
+    const float* terms = termsOfPhase(mPhase);
     const Board& board = game.board();
     float sum = 0.0f;
     for (Bitboard occupied = board.occupied(); occupied; occupied.removeFirst()) {
         const int n = occupied.lowestBitIndex();
-        const int set = board.letterSetAt(Square::fromIndex(n));
-        const unsigned j = featureOf(set, n);
-        const float* weights = &mWeights[3 * j];
-        const float term = weights[0] * phases[0] + weights[1] * phases[1] + weights[2] * phases[2];
-        sum += isBlackSet(set) ? -term : term;
+        sum += terms[64 * board.letterSetAt(Square::fromIndex(n)) + n];
     }
     return sum;
 }
@@ -63,6 +76,11 @@ void PiecePlacementFeature::extract(Game& game) {
         const float sign = isBlackSet(set) ? -1.0f : 1.0f;
         for (int k = 0; k < 3; ++k) mValues[3 * j + k] += sign * phases[k];
     }
+}
+
+void PiecePlacementFeature::commit() {
+    EvaluationFeature::commit();
+    mTerms.clear();
 }
 
 }  // namespace Orvex
