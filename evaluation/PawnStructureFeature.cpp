@@ -159,8 +159,9 @@ int PawnStructureFeature::kingShelter(const Color* color) const {
     const Square king = mGame->findKing(color);
     const int firstFile = king.file() <= 3 ? 0 : 5;
     // The rearmost pawn: White's lowest, Black's highest, on its starting rank or not.
-    const std::vector<short>& rearmost = color->isWhite() ? mWhiteLowestRank : mBlackHighestRank;
-    const short startingRank = color->isWhite() ? 1 : 6;
+    const bool white = color->isWhite();
+    const std::vector<short>& rearmost = white ? mWhiteLowestRank : mBlackHighestRank;
+    const short startingRank = white ? 1 : 6;
     int weakFiles = 0;
     for (int file = firstFile; file < firstFile + 3; ++file)
         if (rearmost[file] != startingRank) ++weakFiles;
