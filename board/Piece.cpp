@@ -131,6 +131,12 @@ Piece* King::clone() const { return newKing(color()); }
 Piece* Pawn::clone() const { return newPawn(color()); }
 Piece* NullPiece::clone() const { return newNullPiece(); }
 
+MovePool Piece::sFreeList;
+
+void* Piece::operator new(std::size_t s) { return sFreeList.take(s, sizeof(Piece)); }
+
+void Piece::operator delete(void* block, std::size_t s) { sFreeList.give(block, s, sizeof(Piece)); }
+
 Piece* newKing(const Color* color) { return new King(color); }
 Piece* newQueen(const Color* color) { return new Queen(color); }
 Piece* newRook(const Color* color) { return new Rook(color); }
