@@ -33,9 +33,9 @@ unsigned PiecePlacementFeature::featureIndex(const Piece* piece, const Square& s
     return featureOf(set, square.index());
 }
 
-const float* PiecePlacementFeature::termsOfPhase(int phase) {
-    if (static_cast<std::size_t>(phase) >= mTerms.size()) mTerms.resize(phase + 1);
-    std::vector<float>& terms = mTerms[phase];
+const float* PiecePlacementFeature::phaseTerms() {
+    if (static_cast<std::size_t>(mPhase) >= mTerms.size()) mTerms.resize(mPhase + 1);
+    std::vector<float>& terms = mTerms[mPhase];
     if (terms.empty()) {
         float phases[3];
         phaseWeights(phases);
@@ -54,7 +54,7 @@ const float* PiecePlacementFeature::termsOfPhase(int phase) {
 // The occupied squares in index order, as the sum's order of additions is part of its value.
 float PiecePlacementFeature::evaluate(Game& game) {
     setPhase(game);
-    const float* terms = termsOfPhase(mPhase);
+    const float* terms = phaseTerms();
     const Board& board = game.board();
     float sum = 0.0f;
     for (Bitboard occupied = board.occupied(); occupied; occupied.removeFirst()) {

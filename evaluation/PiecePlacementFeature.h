@@ -28,10 +28,10 @@ public:
     static unsigned featureIndex(const Piece* piece, const Square& square);
 
 private:
-    // The term of every letter set on every square for the material phase: its feature's
+    // The term of every letter set on every square for the material mPhase: its feature's
     // weights times the phase weights, negated for Black. Worked out the first time a
     // phase is evaluated, so that an evaluation adds one number per piece.
-    const float* termsOfPhase(int phase);
+    const float* phaseTerms();
 
     // By phase; empty for a phase not evaluated since the weights were read or learned.
     std::vector<std::vector<float>> mTerms;
