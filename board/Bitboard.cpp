@@ -91,17 +91,6 @@ void Bitboard::initializeTables() {
     }
 }
 
-int Bitboard::lowestBitIndex() const {
-    if (!mBits) return 64;
-    return firstSquare().index();
-}
-
-int Bitboard::highestBitIndex() const {
-    for (int n = 63; n >= 0; --n)
-        if (mBits & setMask[n].mBits) return n;
-    return -1;
-}
-
 Bitboard Bitboard::computeKingAttacks(const Square& square) {
     Bitboard result;
     for (const Direction* d : Direction::allDirections()) {

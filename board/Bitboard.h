@@ -46,8 +46,19 @@ public:
         return Square::fromIndex(base + lowestBitTable[quarter]);
     }
     void removeFirst() { mBits &= mBits - 1; }
-    int lowestBitIndex() const;
-    int highestBitIndex() const;
+    // 64 for an empty set. The lowest bit times a de Bruijn number has a distinct top six
+    // bits for each position: a multiplication and a 64-entry table, no branch on the bits.
+    int lowestBitIndex() const {
+        if (!mBits) return 64;
+        return deBruijnPositions()[((mBits & (~mBits + 1)) * deBruijnNumber) >> 58];
+    }
+    // -1 for an empty set: every bit below the highest set, then the highest alone.
+    int highestBitIndex() const {
+        if (!mBits) return -1;
+        std::uint64_t below = mBits;
+        for (int shift = 1; shift < 64; shift *= 2) below |= below >> shift;
+        return Bitboard(below ^ (below >> 1)).lowestBitIndex();
+    }
 
     // File and rank attacks from an occupancy byte: the byte of the square's file in the
     // normal set, or of its rank in the transposed set.
@@ -89,6 +100,19 @@ public:
     static Bitboard kingAttackTable[64];
 
 private:
+    static constexpr std::uint64_t deBruijnNumber = 0x03f79d71b4cb0a89ULL;
+    // Position n at the top six bits of the number shifted left by n.
+    static const std::uint8_t* deBruijnPositions() {
+        struct Positions {
+            std::uint8_t of[64];
+            constexpr Positions() : of() {
+                for (int n = 0; n < 64; ++n) of[(deBruijnNumber << n) >> 58] = static_cast<std::uint8_t>(n);
+            }
+        };
+        static constexpr Positions positions;
+        return positions.of;
+    }
+
     static bool sKnightTableFilled;
     static bool sKingTableFilled;
     std::uint64_t mBits;

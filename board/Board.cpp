@@ -9,7 +9,8 @@
 
 namespace Orvex {
 
-Board::Board() : mSquares(64), mNullPiece(new NullPiece()) {
+Board::Board() : mSquares(64), mNullPiece(new NullPiece()), mMaterial(0), mLetterCounts() {
+    for (std::int8_t& set : mLetterSetAt) set = -1;
     mOccupied = new Bitboard[18];
     mWhitePieces = mOccupied + 4;
     mBlackPieces = mOccupied + 5;
@@ -28,9 +29,12 @@ namespace {
 
 constexpr LetterIndexes pieceSets("KQRBNPkqrbnp");
 
+// The material of one piece of each letter set.
+constexpr int kMaterial[12] = {0, 9, 5, 3, 3, 1, 0, 9, 5, 3, 3, 1};
+
 }  // namespace
 
-int Board::pieceSetIndex(char fenLetter) { return pieceSets[fenLetter]; }
+int Board::letterSetOf(const Piece* piece) { return pieceSets[piece->fenLetter()]; }
 
 void Board::put(const Piece* p, const Square& square) {
     ORVEX_ASSERT(! p->isNull());
@@ -41,14 +45,22 @@ void Board::put(const Piece* p, const Square& square) {
     mOccupied[2] |= Bitboard::upLeftSetMask[n];
     mOccupied[3] |= Bitboard::upRightSetMask[n];
     (p->color() == Representation::white ? *mWhitePieces : *mBlackPieces) |= Bitboard::setMask[n];
-    mPieceSets[pieceSetIndex(p->fenLetter())] |= Bitboard::setMask[n];
+    const int set = letterSetOf(p);
+    mPieceSets[set] |= Bitboard::setMask[n];
+    mMaterial += kMaterial[set];
+    mLetterSetAt[n] = static_cast<std::int8_t>(set);
+    ++mLetterCounts[set];
 }
 
 void Board::remove(const Square& square) {
     const int n = square.index();
     const Piece* piece = mSquares[n];
     if (piece->isNull()) return;
-    mPieceSets[pieceSetIndex(piece->fenLetter())] &= Bitboard::clearMask[n];
+    const int set = mLetterSetAt[n];
+    mPieceSets[set] &= Bitboard::clearMask[n];
+    mMaterial -= kMaterial[set];
+    mLetterSetAt[n] = -1;
+    --mLetterCounts[set];
     mSquares[n] = mNullPiece;
     mOccupied[0] &= Bitboard::clearMask[n];
     mOccupied[1] &= Bitboard::transposedClearMask[n];
@@ -108,21 +120,6 @@ std::ostream& Board::print(std::ostream& out) const {
     return out;
 }
 
-int Board::getMaterial() const {
-    int material = 0;
-    for (const Piece* piece : mSquares) {
-        switch (piece->symbol()) {
-            case 'P': material += 1; break;
-            case 'N':
-            case 'B': material += 3; break;
-            case 'R': material += 5; break;
-            case 'Q': material += 9; break;
-            default: break;
-        }
-    }
-    return material;
-}
-
 void Board::printHtml(std::ostream& out) const {
     writePlacement(out);
     out << "<p>\n<table Border=2 bgcolor=white> <tr><td>\n<TABLE Border=0 CellSpacing=0 CellPadding=0  >\n";
@@ -162,22 +159,29 @@ void Board::printLatex(std::ostream& out) const {
 
 bool Board::isConsistent() const {
     Bitboard expected[18];
+    int material = 0;
+    int counts[12] = {};
     for (int n = 0; n < 64; ++n) {
         const Piece* piece = mSquares[n];
         if (!piece || piece->isNull()) {
-            if (piece != mNullPiece) return false;
+            if (piece != mNullPiece || mLetterSetAt[n] != -1) return false;
             continue;
         }
+        if (mLetterSetAt[n] != letterSetOf(piece)) return false;
+        ++counts[letterSetOf(piece)];
         expected[0] |= Bitboard::setMask[n];
         expected[1] |= Bitboard::transposedSetMask[n];
         expected[2] |= Bitboard::upLeftSetMask[n];
         expected[3] |= Bitboard::upRightSetMask[n];
         expected[piece->color() == Representation::white ? 4 : 5] |= Bitboard::setMask[n];
-        expected[6 + pieceSetIndex(piece->fenLetter())] |= Bitboard::setMask[n];
+        expected[6 + letterSetOf(piece)] |= Bitboard::setMask[n];
+        material += kMaterial[letterSetOf(piece)];
     }
     for (int k = 0; k < 18; ++k)
         if (expected[k] != mOccupied[k]) return false;
-    return true;
+    for (int k = 0; k < 12; ++k)
+        if (counts[k] != mLetterCounts[k]) return false;
+    return material == mMaterial;
 }
 
 std::ostream& operator<<(std::ostream& out, const Board& board) { return board.print(out); }

@@ -51,4 +51,10 @@ bool CastlingMove::isLegal(Game& game) { return game.allowsCastling(*this); }
 
 void CastlingMove::annotate(SanNotation& notation) const { notation.setCastling(destination().file() == 2); }
 
+MovePool CastlingMove::sFreeList;
+
+void* CastlingMove::operator new(std::size_t s) { return sFreeList.take(s, sizeof(CastlingMove)); }
+
+void CastlingMove::operator delete(void* block, std::size_t s) { sFreeList.give(block, s, sizeof(CastlingMove)); }
+
 }  // namespace Orvex

@@ -1,7 +1,10 @@
 #ifndef ORVEX_CASTLINGMOVE_H
 #define ORVEX_CASTLINGMOVE_H
 
+#include <cstddef>
+
 #include "board/Move.h"
+#include "board/MovePool.h"
 
 namespace Orvex {
 
@@ -21,6 +24,12 @@ public:
     void print(std::ostream& out) const override;
     bool isLegal(Game& game) override;
     void annotate(SanNotation& notation) const override;
+
+    // From a free list of the class, as the frequent kinds: the search makes them at
+    // every node where they are possible.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* block, std::size_t size);
+    static MovePool sFreeList;
 
 private:
     Square mRookFrom;

@@ -44,7 +44,8 @@ const std::list<const Direction*>& Direction::allDirections() {
 void Direction::createAll() {
     std::list<const Direction*>& list = directionList();
     if (!list.empty()) return;
-    auto add = [&list](const Direction*& slot, const Direction* direction) {
+    auto add = [&list](const Direction*& slot, Direction* direction) {
+        if (direction->isOrthogonal() || direction->isDiagonal()) direction->traceRays();
         slot = direction;
         list.push_back(direction);
     };
@@ -67,10 +68,18 @@ void Direction::createAll() {
     sNull = new NullDirection;
 }
 
+void Direction::traceRays() {
+    const Square centre = Square::fromIndex(27);
+    mAscending = step(centre).index() > centre.index();
+    for (const Square& from : Square::allSquares())
+        for (Square s = step(from); s.isValid(); s = step(s)) mRays[from.index()] |= std::uint64_t(1) << s.index();
+}
+
+// The squares of the ray that hold a piece; the nearest is the lowest or the highest.
 Square Direction::nextOccupied(const Square& from, const Board& board) const {
-    Square s = step(from);
-    while (s.isValid() && board.at(s)->isNull()) s = step(s);
-    return s;
+    const Bitboard pieces(mRays[from.index()] & board.occupied().bits());
+    if (!pieces) return Square(8, 8);
+    return Square::fromIndex(mAscending ? pieces.lowestBitIndex() : pieces.highestBitIndex());
 }
 
 Square KnightDirection::nextOccupied(const Square& from, const Board&) const { return step(from); }

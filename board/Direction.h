@@ -1,6 +1,7 @@
 #ifndef ORVEX_DIRECTION_H
 #define ORVEX_DIRECTION_H
 
+#include <cstdint>
 #include <list>
 
 #include "board/Square.h"
@@ -63,9 +64,13 @@ public:
     static int sDeleted;
 
 protected:
-    Direction() { ++sCreated; }
+    Direction() : mRays(), mAscending(false) { ++sCreated; }
 
 private:
+    // Records the squares from each square to the edge of the board along this line
+    // direction, so that nextOccupied finds the nearest piece by a bit scan, not a walk.
+    void traceRays();
+
     static const Direction* singleton(const Direction* const& instance) {
         if (!instance) createAll();
         return instance;
@@ -89,6 +94,10 @@ private:
     static const Direction* sDownLeftLeft;
     static const Direction* sDownRightRight;
     static const Direction* sNull;
+
+    std::uint64_t mRays[64];
+    // Square indexes grow along the direction.
+    bool mAscending;
 };
 
 class OrthogonalDirection : public Direction {

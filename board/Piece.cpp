@@ -32,22 +32,15 @@ void addMovesTo(Bitboard targets, MoveList& moves, const Square& from, const Bit
     }
 }
 
-// The targets of a piece of this colour: opponent pieces only, or every square not
-// held by an own piece.
-Bitboard selectTargets(Bitboard attacks, const Board& board, const Color* color, bool capturesOnly) {
-    if (capturesOnly) return attacks & board.piecesOf(color->opponent());
-    return attacks & ~board.piecesOf(color);
-}
-
-Bitboard rookAttacks(const Board& board, const Square& s) {
-    return Bitboard::fileAttacks(board.occupied().byteAt(s.file()), s) |
-           Bitboard::rankAttacks(board.occupiedTransposed().byteAt(s.rank()), s);
-}
-
-Bitboard bishopAttacks(const Board& board, const Square& s) {
-    const int n = s.index();
-    return Bitboard::upLeftAttackTable[board.occupiedUpLeft().byteAt(s.upLeftDiagonalIndex() & 7)][n] |
-           Bitboard::upRightAttackTable[board.occupiedUpRight().byteAt(s.upRightDiagonalIndex() & 7)][n];
+// The moves of a piece of this colour to its attacked squares: opponent pieces only, or
+// every square not held by an own piece. The sides' sets are told apart by comparing the
+// colour with White.
+void addPieceMoves(Bitboard attacks, MoveList& moves, const Square& from, const Board& board, const Color* color,
+                   bool capturesOnly) {
+    const bool white = color == Representation::white;
+    const Bitboard& own = white ? board.whitePieces() : board.blackPieces();
+    const Bitboard& opponent = white ? board.blackPieces() : board.whitePieces();
+    addMovesTo(capturesOnly ? attacks & opponent : attacks & ~own, moves, from, opponent);
 }
 
 }  // namespace
@@ -55,8 +48,7 @@ Bitboard bishopAttacks(const Board& board, const Square& s) {
 // Sliders, knight and king: one attack-set lookup, then a walk over its bits, so the moves
 // come out in ascending order of the destination.
 void LongMovingPiece::generateMoves(MoveList& moves, const Square& from, const Board& board, bool capturesOnly) const {
-    addMovesTo(selectTargets(attacks(board, from), board, color(), capturesOnly), moves, from,
-               board.piecesOf(color()->opponent()));
+    addPieceMoves(attacks(board, from), moves, from, board, color(), capturesOnly);
 }
 
 bool LongMovingPiece::attacksAlong(const Direction& direction, const Square&, const Square&) const {
@@ -64,18 +56,19 @@ bool LongMovingPiece::attacksAlong(const Direction& direction, const Square&, co
 }
 
 void ShortMovingPiece::generateMoves(MoveList& moves, const Square& from, const Board& board, bool capturesOnly) const {
-    addMovesTo(selectTargets(attacks(from), board, color(), capturesOnly), moves, from,
-               board.piecesOf(color()->opponent()));
+    addPieceMoves(attacks(from), moves, from, board, color(), capturesOnly);
 }
 
 bool Queen::movesAlong(const Direction& d) const { return d.isOrthogonal() || d.isDiagonal(); }
-Bitboard Queen::attacks(const Board& board, const Square& s) const { return rookAttacks(board, s) | bishopAttacks(board, s); }
+Bitboard Queen::attacks(const Board& board, const Square& s) const {
+    return board.orthogonalAttacks(s) | board.diagonalAttacks(s);
+}
 
 bool Rook::movesAlong(const Direction& d) const { return d.isOrthogonal(); }
-Bitboard Rook::attacks(const Board& board, const Square& s) const { return rookAttacks(board, s); }
+Bitboard Rook::attacks(const Board& board, const Square& s) const { return board.orthogonalAttacks(s); }
 
 bool Bishop::movesAlong(const Direction& d) const { return d.isDiagonal(); }
-Bitboard Bishop::attacks(const Board& board, const Square& s) const { return bishopAttacks(board, s); }
+Bitboard Bishop::attacks(const Board& board, const Square& s) const { return board.diagonalAttacks(s); }
 
 bool Knight::movesAlong(const Direction& d) const { return d.isKnightJump(); }
 bool Knight::attacksAlong(const Direction& d, const Square&, const Square&) const { return d.isKnightJump(); }
@@ -107,7 +100,7 @@ void Pawn::generateMoves(MoveList& moves, const Square& from, const Board& board
         }
     }
     // Step 3. Captures, left side first.
-    const Color* opponent = color()->opponent();
+    const Color* opponent = white ? Representation::black : Representation::white;
     for (const Square& target : {forward.left(), forward.right()})
         if (target.isValid() && board.at(target)->color() == opponent) addCaptures(moves, from, target);
 }
@@ -137,6 +130,12 @@ Piece* Knight::clone() const { return newKnight(color()); }
 Piece* King::clone() const { return newKing(color()); }
 Piece* Pawn::clone() const { return newPawn(color()); }
 Piece* NullPiece::clone() const { return newNullPiece(); }
+
+MovePool Piece::sFreeList;
+
+void* Piece::operator new(std::size_t s) { return sFreeList.take(s, sizeof(Piece)); }
+
+void Piece::operator delete(void* block, std::size_t s) { sFreeList.give(block, s, sizeof(Piece)); }
 
 Piece* newKing(const Color* color) { return new King(color); }
 Piece* newQueen(const Color* color) { return new Queen(color); }

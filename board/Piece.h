@@ -1,9 +1,12 @@
 #ifndef ORVEX_PIECE_H
 #define ORVEX_PIECE_H
 
+#include <cstddef>
+
 #include "board/Bitboard.h"
 #include "board/Color.h"
 #include "board/MoveList.h"
+#include "board/MovePool.h"
 #include "board/Square.h"
 
 namespace Orvex {
@@ -41,6 +44,13 @@ public:
     virtual float value() const { return 0; }
     virtual int centerWeight() const { return 0; }
     virtual Piece* clone() const = 0;
+
+    // Pieces of every kind share one free list of blocks: promotions make and delete them
+    // at search nodes. No kind adds data, so their blocks are of one size; a larger
+    // subclass takes its block from the heap.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* block, std::size_t size);
+    static MovePool sFreeList;
 
 protected:
     Piece(const Representation::Color* color, char symbol) : mNull(false), mColor(color), mSymbol(symbol) {}

@@ -49,4 +49,10 @@ bool PromotingCapture::isLegal(Game& game) {
 // Matches like any move: the four promotions of one capture share a notation.
 void PromotingCapture::annotate(SanNotation& notation) const { notation.setPromotion(mPromotion->symbol()); }
 
+MovePool PromotingCapture::sFreeList;
+
+void* PromotingCapture::operator new(std::size_t s) { return sFreeList.take(s, sizeof(PromotingCapture)); }
+
+void PromotingCapture::operator delete(void* block, std::size_t s) { sFreeList.give(block, s, sizeof(PromotingCapture)); }
+
 }  // namespace Orvex

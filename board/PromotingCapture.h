@@ -1,7 +1,10 @@
 #ifndef ORVEX_PROMOTINGCAPTURE_H
 #define ORVEX_PROMOTINGCAPTURE_H
 
+#include <cstddef>
+
 #include "board/Move.h"
+#include "board/MovePool.h"
 
 namespace Orvex {
 
@@ -24,6 +27,12 @@ public:
     bool isLegal(Game& game) override;
     void annotate(SanNotation& notation) const override;
     const Piece* promotionPiece() const override { return mPromotion; }
+
+    // From a free list of the class, as the frequent kinds: the search makes them at
+    // every node where they are possible.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* block, std::size_t size);
+    static MovePool sFreeList;
 
 private:
     Piece* mPromotion;

@@ -51,4 +51,10 @@ bool PromotingMove::promotesLike(const PromotingMove& other) const {
     return mPromotion->symbol() == other.mPromotion->symbol();
 }
 
+MovePool PromotingMove::sFreeList;
+
+void* PromotingMove::operator new(std::size_t s) { return sFreeList.take(s, sizeof(PromotingMove)); }
+
+void PromotingMove::operator delete(void* block, std::size_t s) { sFreeList.give(block, s, sizeof(PromotingMove)); }
+
 }  // namespace Orvex

@@ -1,7 +1,6 @@
 #include "evaluation/Evaluation.h"
 
 #include <cmath>
-#include <cstdint>
 #include <iostream>
 
 #include "board/CapturingMove.h"
@@ -14,12 +13,13 @@
 
 namespace Orvex {
 
-Evaluation::Evaluation() : mFactor(1) {}
+Evaluation::Evaluation() : mFactor(1), mLetterValues() {}
 
 Evaluation::~Evaluation() = default;
 
 void Evaluation::attach(Game& game) {
     GameObserver::attach(game);
+    valueLetterPieces();
     mScoreStack.clear();
     mScoreStack.push_back(countMaterial());
 }
@@ -89,21 +89,24 @@ const Piece* const* letterPieces() {
 
 }  // namespace
 
-// Kind by kind from the board's letter sets: the number of pieces times the value of one.
+void Evaluation::valueLetterPieces() {
+    const Piece* const* pieces = letterPieces();
+    for (int n = 0; n < 12; ++n) mLetterValues[n] = pieceValue(pieces[n]);
+}
+
+// Kind by kind from the board's letter counts: the number of pieces times the value of one.
 // The values are whole multiples of the unit, so the sum is exact in any order and equals a
 // visit of the squares.
 Evaluation::Score Evaluation::countMaterial() const {
     const Board& board = observedGame->board();
-    const Representation::Color* side = observedGame->sideToMove();
-    const Piece* const* pieces = letterPieces();
+    const bool whiteToMove = observedGame->sideToMove() == Representation::white;
     Score material = 0.0f;
     for (int n = 0; n < 12; ++n) {
-        std::uint64_t squares = board.letterSet(n).bits();
-        if (!squares) continue;
-        int count = 0;
-        for (; squares; squares &= squares - 1) ++count;
-        const Score value = pieceValue(pieces[n]) * static_cast<Score>(count);
-        if (pieces[n]->color() == side)
+        const int count = board.letterCount(n);
+        if (!count) continue;
+        const Score value = mLetterValues[n] * static_cast<Score>(count);
+        // The first six sets are White's.
+        if ((n < Board::BlackKings) == whiteToMove)
             material += value;
         else
             material -= value;

@@ -1,7 +1,7 @@
 #ifndef ORVEX_EVALUATION_H
 #define ORVEX_EVALUATION_H
 
-#include <deque>
+#include <vector>
 
 #include "game/GameObserver.h"
 
@@ -55,14 +55,24 @@ public:
     Score evaluate() const { return boundedScore(-infinity, infinity); }
     // Stops the program when the incremental balance drifts from a recount of the board.
     void verify() const;
-    void setFactor(short factor) { mFactor = factor; }
+    void setFactor(short factor) {
+        mFactor = factor;
+        valueLetterPieces();
+    }
 
 protected:
     // The material of the observed game's board for its side to move.
     Score countMaterial() const;
+    // Asks pieceValue afresh for one piece of each of the board's letter sets. Run on attach
+    // and whenever the unit of the values changes, it spares countMaterial, which runs at
+    // every score, a virtual call per kind of piece.
+    void valueLetterPieces();
 
-    std::deque<Score> mScoreStack;
+    std::vector<Score> mScoreStack;
     short mFactor;
+
+private:
+    Score mLetterValues[12];
 };
 
 }  // namespace Orvex

@@ -63,11 +63,15 @@ float EvaluationFeature::middlegameWeight(float m) { return m * (m - 78) * kMinu
 
 float EvaluationFeature::openingWeight(float m) { return m * (m - 39) * kInverse3042; }
 
-void EvaluationFeature::setFeature(unsigned feature, float value) {
+void EvaluationFeature::phaseWeights(float phases[3]) const {
     const float m = static_cast<float>(mPhase);
-    mValues[3 * feature] = value * endgameWeight(m);
-    mValues[3 * feature + 1] = value * middlegameWeight(m);
-    mValues[3 * feature + 2] = value * openingWeight(m);
+    phases[0] = endgameWeight(m);
+    phases[1] = middlegameWeight(m);
+    phases[2] = openingWeight(m);
+}
+
+void EvaluationFeature::setFeature(unsigned feature, float value, const float phases[3]) {
+    for (int k = 0; k < 3; ++k) mValues[3 * feature + k] = value * phases[k];
 }
 
 void EvaluationFeature::learn(float rate) {

@@ -36,7 +36,7 @@ public:
     // Adds the accumulated changes and rewrites the file. A file found broken, a read-only
     // one or one that cannot be written is left as it is, with a line on the error stream;
     // false then.
-    bool commit();
+    virtual bool commit();
     void printWeights() const;
     float squaredNorm() const;
 
@@ -44,8 +44,10 @@ public:
     const std::vector<float>& values() const { return mValues; }
 
 protected:
-    // Sets entries 3 feature + k to value times the phase weights of mPhase.
-    void setFeature(unsigned feature, float value);
+    // The three phase weights of the material mPhase.
+    void phaseWeights(float phases[3]) const;
+    // Sets entries 3 feature + k to value times phases[k].
+    void setFeature(unsigned feature, float value, const float phases[3]);
 
     std::vector<float> mWeights;
     std::vector<float> mValues;

@@ -1,7 +1,6 @@
 #include "evaluation/PiecePlacementFeature.h"
 
-#include <cstring>
-
+#include "board/Board.h"
 #include "board/Piece.h"
 #include "board/Square.h"
 #include "game/Game.h"
@@ -9,45 +8,80 @@
 
 namespace Orvex {
 
+namespace {
+
+// Per letter set of the board (K, Q, R, B, N, P, then the Black ones): the first feature of
+// the kind's block of 64, and what turns a square index into its rank-mirrored one (index
+// ^ 7 is the same file with rank 7 - rank) for a Black piece.
+constexpr unsigned kKindOffset[12] = {0, 64, 128, 192, 256, 320, 0, 64, 128, 192, 256, 320};
+constexpr int kMirror[12] = {0, 0, 0, 0, 0, 0, 7, 7, 7, 7, 7, 7};
+
+// The Black letter sets are those of a colour that answers isBlack.
+bool isBlackSet(int set) { return set >= Board::BlackKings; }
+
+unsigned featureOf(int set, int squareIndex) {
+    return kKindOffset[set] + static_cast<unsigned>(squareIndex ^ kMirror[set]);
+}
+
+}  // namespace
+
 PiecePlacementFeature::PiecePlacementFeature() : EvaluationFeature(384, "piecePlacement") {}
 
 unsigned PiecePlacementFeature::featureIndex(const Piece* piece, const Square& square) {
-    // Blocks of 64 features in this order of kinds.
-    static const char kinds[] = "KQRBNP";
-    const char* kind = std::strchr(kinds, piece->symbol());
-    ORVEX_ASSERT(kind != 0 && *kind != 0);
-    const int rank = piece->color()->isBlack() ? 7 - square.rank() : square.rank();
-    return static_cast<unsigned>(64 * (kind - kinds) + square.file() * 8 + rank);
+    const int set = Board::letterSetOf(piece);
+    ORVEX_ASSERT(set >= 0);
+    return featureOf(set, square.index());
 }
 
+const float* PiecePlacementFeature::phaseTerms() {
+    if (static_cast<std::size_t>(mPhase) >= mTerms.size()) mTerms.resize(mPhase + 1);
+    std::vector<float>& terms = mTerms[mPhase];
+    if (terms.empty()) {
+        float phases[3];
+        phaseWeights(phases);
+        terms.resize(12 * 64);
+        for (int set = 0; set < 12; ++set) {
+            for (int n = 0; n < 64; ++n) {
+                const float* weights = &mWeights[3 * featureOf(set, n)];
+                const float term = weights[0] * phases[0] + weights[1] * phases[1] + weights[2] * phases[2];
+                terms[64 * set + n] = isBlackSet(set) ? -term : term;
+            }
+        }
+    }
+    return terms.data();
+}
+
+// The occupied squares in index order, as the sum's order of additions is part of its value.
 float PiecePlacementFeature::evaluate(Game& game) {
     setPhase(game);
-    const float m = static_cast<float>(mPhase);
-    const float endgame = endgameWeight(m), middlegame = middlegameWeight(m), opening = openingWeight(m);
+    const float* terms = phaseTerms();
     const Board& board = game.board();
     float sum = 0.0f;
-    for (const Square& square : Square::allSquares()) {
-        const Piece* piece = board.at(square);
-        if (piece->isNull()) continue;
-        const unsigned j = featureIndex(piece, square);
-        const float term = mWeights[3 * j] * endgame + mWeights[3 * j + 1] * middlegame + mWeights[3 * j + 2] * opening;
-        sum += piece->color()->isBlack() ? -term : term;
+    for (Bitboard occupied = board.occupied(); occupied; occupied.removeFirst()) {
+        const int n = occupied.lowestBitIndex();
+        sum += terms[64 * board.letterSetAt(Square::fromIndex(n)) + n];
     }
     return sum;
 }
 
 void PiecePlacementFeature::extract(Game& game) {
     clearValues();
-    const float m = static_cast<float>(mPhase);
-    const float phases[3] = {endgameWeight(m), middlegameWeight(m), openingWeight(m)};
+    float phases[3];
+    phaseWeights(phases);
     const Board& board = game.board();
-    for (const Square& square : Square::allSquares()) {
-        const Piece* piece = board.at(square);
-        if (piece->isNull()) continue;
-        const unsigned j = featureIndex(piece, square);
-        const float sign = piece->color()->isBlack() ? -1.0f : 1.0f;
+    for (Bitboard occupied = board.occupied(); occupied; occupied.removeFirst()) {
+        const int n = occupied.lowestBitIndex();
+        const int set = board.letterSetAt(Square::fromIndex(n));
+        const unsigned j = featureOf(set, n);
+        const float sign = isBlackSet(set) ? -1.0f : 1.0f;
         for (int k = 0; k < 3; ++k) mValues[3 * j + k] += sign * phases[k];
     }
+}
+
+bool PiecePlacementFeature::commit() {
+    const bool saved = EvaluationFeature::commit();
+    mTerms.clear();
+    return saved;
 }
 
 }  // namespace Orvex

@@ -27,7 +27,10 @@ public:
     Score pieceValue(const Piece* piece) const override;
 
     short pawnValue() const { return mPawnValue; }
-    void setPawnValue(short value) { mPawnValue = value; }
+    void setPawnValue(short value) {
+        mPawnValue = value;
+        valueLetterPieces();
+    }
 
     // Scores every position of the suite from White's side into scores, which holds an
     // entry per position. A position the game refuses is reported and gets NaN: no score,

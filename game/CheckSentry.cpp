@@ -40,8 +40,9 @@ bool CheckSentry::kingAttackedAfter(const Square& king, bool wasInCheck, const R
     // A line may have opened through the square the piece left.
     const Direction* opened = king.directionTo(move.origin());
     if (!opened->isNull() && game.isAttackedAlong(*opened, king, attacker)) return true;
-    // Only the opponent's moved piece can give check directly.
-    if (game.sideToMove() == attacker->opponent()) {
+    // Only the opponent's moved piece can give check directly: the attacker has just moved
+    // when the other colour is to move.
+    if (game.sideToMove() != attacker) {
         const Direction* toPiece = king.directionTo(move.destination());
         return !toPiece->isNull() && game.isAttackedAlong(*toPiece, king, attacker);
     }

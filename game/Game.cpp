@@ -1,6 +1,7 @@
 #include "game/Game.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <iostream>
 #include <sstream>
 #include <stdexcept>
@@ -121,10 +122,38 @@ bool isAttackedAlongOn(const Board& board, const Direction& direction, const Squ
     return piece->color() == by && piece->attacksAlong(direction, from, square);
 }
 
+// Per square, the squares from which a White pawn (0) or a Black pawn (1) attacks it: one
+// rank behind it from the pawn's side, on each neighbouring file.
+struct PawnAttackers {
+    std::uint64_t of[2][64];
+    constexpr PawnAttackers() : of() {
+        for (int n = 0; n < 64; ++n) {
+            const int file = n >> 3, rank = n & 7;
+            for (int neighbour : {file - 1, file + 1}) {
+                if (neighbour < 0 || neighbour > 7) continue;
+                if (rank > 0) of[0][n] |= std::uint64_t(1) << (8 * neighbour + rank - 1);
+                if (rank < 7) of[1][n] |= std::uint64_t(1) << (8 * neighbour + rank + 1);
+            }
+        }
+    }
+};
+
+constexpr PawnAttackers kPawnAttackers;
+
+// The walk over the sixteen directions, each asking the first piece on it whether it
+// attacks along that direction, answers the same as these attack sets from the square:
+// along a knight jump only a knight attacks; along a line a rook or queen (orthogonal) or
+// a bishop or queen (diagonal) does when it is the first piece, a king when it stands next
+// to the square, a pawn when it stands diagonally next to it on the rank behind it.
 bool isAttackedOn(const Board& board, const Square& square, const Color* by) {
-    for (const Direction* direction : Direction::allDirections())
-        if (isAttackedAlongOn(board, *direction, square, by)) return true;
-    return false;
+    const int side = by == Representation::white ? Board::WhiteKings : Board::BlackKings;
+    auto pieces = [&](int whiteSet) { return board.letterSet(side + whiteSet).bits(); };
+    const std::uint64_t queens = pieces(Board::WhiteQueens);
+    return (Bitboard::knightAttacks(square).bits() & pieces(Board::WhiteKnights)) ||
+           (Bitboard::kingAttacks(square).bits() & pieces(Board::WhiteKings)) ||
+           (kPawnAttackers.of[side == Board::WhiteKings ? 0 : 1][square.index()] & pieces(Board::WhitePawns)) ||
+           (board.orthogonalAttacks(square).bits() & (pieces(Board::WhiteRooks) | queens)) ||
+           (board.diagonalAttacks(square).bits() & (pieces(Board::WhiteBishops) | queens));
 }
 
 }  // namespace
@@ -144,11 +173,11 @@ Square Game::enPassantSquare() const { return mEnPassantSentry->enPassantSquare(
 Square Game::findKing(const Color* color) const { return mCheckSentry->findKing(color); }
 
 void Game::generateMoves(MoveList& moves, bool capturesOnly) {
-    // Step 1. Every piece of the side to move, in square order.
-    for (int n = 0; n < 64; ++n) {
-        const Square square = Square::fromIndex(n);
-        const Piece* piece = mBoard.at(square);
-        if (piece->color() == mSideToMove) piece->generateMoves(moves, square, mBoard, capturesOnly);
+    // Step 1. Every piece of the side to move, in square order: the squares of the side's
+    // set, lowest first.
+    for (Bitboard own = mBoard.piecesOf(mSideToMove); own; own.removeFirst()) {
+        const Square square = Square::fromIndex(own.lowestBitIndex());
+        mBoard.at(square)->generateMoves(moves, square, mBoard, capturesOnly);
     }
     // Step 2. Castling.
     if (!capturesOnly) mCastlingSentry->addCastlingMoves(moves);

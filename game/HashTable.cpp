@@ -9,20 +9,10 @@
 #include "board/EnPassantMove.h"
 #include "board/PromotingCapture.h"
 #include "board/PromotingMove.h"
-#include "board/LetterIndexes.h"
 #include "board/SimpleMove.h"
 #include "game/Game.h"
 
 namespace Orvex {
-
-namespace {
-
-// The code vector of each FEN letter.
-constexpr LetterIndexes codeVectors("KkQqRrBbNnPp");
-
-int codeIndex(char fenLetter) { return codeVectors[fenLetter]; }
-
-}  // namespace
 
 // Codes are drawn in a fixed order, so the same random sequence gives the same codes.
 HashTable::HashTable(int bits) : mCurrentCode(bits), mSideCode(bits) {
@@ -33,18 +23,11 @@ HashTable::HashTable(int bits) : mCurrentCode(bits), mSideCode(bits) {
     codeStack.push_back(mCurrentCode);
 }
 
-const HashCode& HashTable::hashCode(const Piece* piece, const Square& square) const {
-    ORVEX_ASSERT(piece);
-    if (piece->isNull()) {
-        observedGame->board().print(std::cerr);
-        ORVEX_ASSERT(!piece->isNull());
-    }
-    int index = codeIndex(piece->fenLetter());
-    if (index < 0) {
-        std::cerr << "hashCode: wrong piece" << std::endl;
-        index = codeIndex('P');
-    }
-    return mSquareCodes[index][square.index()];
+void HashTable::printBoard() const { observedGame->board().print(std::cerr); }
+
+int HashTable::wrongPiece() {
+    std::cerr << "hashCode: wrong piece" << std::endl;
+    return codeVectors['P'];
 }
 
 void HashTable::basicDoMove(Move& move) {

@@ -99,7 +99,7 @@ TEST(MovePool, GeneratedMovesReuseReleasedBlocks) {
     EXPECT_EQ(DoubleStep::sReused, doubleReused + 8);
 }
 
-TEST(MovePool, PromotionsAndCastlingUseTheOrdinaryHeap) {
+TEST(MovePool, PromotionsAndCastlingLeaveTheFourPoolsAlone) {
     const std::vector<int> lengths = freeListLengths();
     const std::vector<int> counters = {SimpleMove::sCreated, SimpleMove::sReused, DoubleStep::sCreated,
                                        DoubleStep::sReused, CapturingMove::sCreated, CapturingMove::sReused,
@@ -111,6 +111,41 @@ TEST(MovePool, PromotionsAndCastlingUseTheOrdinaryHeap) {
     EXPECT_EQ((std::vector<int>{SimpleMove::sCreated, SimpleMove::sReused, DoubleStep::sCreated, DoubleStep::sReused,
                                 CapturingMove::sCreated, CapturingMove::sReused, CapturingMove::sDeleted}),
               counters);
+}
+
+// Promotions, promoting captures, castling moves and the pieces (which promotions make and
+// delete) keep a free list of their own: a released block is the next one taken.
+TEST(MovePool, RareKindsAndPiecesReuseTheirOwnBlocks) {
+    struct OwnList {
+        std::string name;
+        MovePool& list;
+        void* (*make)();
+        void (*release)(void*);
+    };
+    const OwnList lists[] = {
+        {"PromotingMove", PromotingMove::sFreeList,
+         []() -> void* { return new PromotingMove(Square(4, 6), Square(4, 7), newQueen(white)); },
+         [](void* move) { delete static_cast<PromotingMove*>(move); }},
+        {"PromotingCapture", PromotingCapture::sFreeList,
+         []() -> void* { return new PromotingCapture(Square(4, 6), Square(3, 7), newKnight(white)); },
+         [](void* move) { delete static_cast<PromotingCapture*>(move); }},
+        {"CastlingMove", CastlingMove::sFreeList,
+         []() -> void* { return new CastlingMove(Square(4, 0), Square(6, 0), Square(7, 0), Square(5, 0)); },
+         [](void* move) { delete static_cast<CastlingMove*>(move); }},
+        {"Piece", Piece::sFreeList, []() -> void* { return newBishop(white); },
+         [](void* piece) { delete static_cast<Piece*>(piece); }},
+    };
+    for (const OwnList& own : lists) {
+        SCOPED_TRACE(own.name);
+        void* first = own.make();
+        const int length = own.list.length();
+        own.release(first);
+        EXPECT_EQ(own.list.length(), length + 1);
+        void* second = own.make();
+        EXPECT_EQ(second, first);
+        EXPECT_EQ(own.list.length(), length);
+        own.release(second);
+    }
 }
 
 TEST(MovePool, StatisticsTexts) {

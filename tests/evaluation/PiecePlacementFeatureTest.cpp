@@ -102,6 +102,20 @@ TEST_F(PiecePlacementFeatureTest, EvaluateEqualsTheDotProductOfWeightsAndValues)
     }
 }
 
+// Learned weights count from the commit on, also in an object that evaluated before.
+TEST_F(PiecePlacementFeatureTest, EvaluateUsesTheWeightsOfTheLastCommit) {
+    PiecePlacementFeature feature;
+    Game game;
+    setUp(game, "4k3/8/8/8/8/5N2/8/4K3 w - -");
+    EXPECT_EQ(feature.evaluate(game), 0.0f) << "no file: all weights 0";
+    feature.extract(game);
+    feature.learn(10.0f);
+    feature.commit();
+    // Each weight is now ten times its value, so the term is ten times the squared norm.
+    EXPECT_GT(feature.squaredNorm(), 0.0f);
+    EXPECT_NEAR(feature.evaluate(game), 10 * feature.squaredNorm(), 1e-4);
+}
+
 TEST_F(PiecePlacementFeatureTest, MirroredPositionNegatesTheTerm) {
     writeVariedWeights();
     PiecePlacementFeature feature;

@@ -76,6 +76,18 @@ TEST_F(PositionalEvaluationTest, WithoutWeightsTheScoreIsMaterialInThousandthsOf
     EXPECT_EQ(evaluation.pawnValue(), 1000);
 }
 
+// The check against a recount of the board counts with the pawn value of the moment.
+TEST_F(PositionalEvaluationTest, RecountUsesTheCurrentPawnValue) {
+    Game game;
+    setUp(game, "4k3/8/8/8/8/8/8/R3K3 w - -");
+    PositionalEvaluation evaluation;
+    evaluation.attach(game);
+    evaluation.setPawnValue(1100);
+    EXPECT_EQ(evaluation.evaluate(), 5000) << "the rook recounted at 5500 is within 500";
+    evaluation.setPawnValue(1200);
+    EXPECT_DEATH(evaluation.evaluate(), "score: 6000\nstack: 5000\n");
+}
+
 // The terms are from White's side: added when White is to move, subtracted otherwise.
 TEST_F(PositionalEvaluationTest, PlacementWeightCountsForTheSideToMove) {
     std::vector<float> placement(1152, 0.0f);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -8,6 +10,7 @@
 #include "bench/Perft.h"
 #include "board/CapturingMove.h"
 #include "board/CastlingMove.h"
+#include "board/Direction.h"
 #include "board/DoubleStep.h"
 #include "board/EnPassantMove.h"
 #include "board/Piece.h"
@@ -136,6 +139,50 @@ TEST(Game, GeneratesPiecesInSquareOrder) {
     ASSERT_EQ(replies.size(), 20u);
     EXPECT_EQ(replies.front()->origin(), square("a7"));
     EXPECT_EQ(replies.back()->origin(), square("h7"));
+}
+
+// The attack test answers as the walk over the sixteen directions does: the first piece
+// on each, asked whether it attacks along it. Every square, both sides, in positions with
+// pawns on both edges and pieces of every kind, and along random games from them.
+TEST(Game, IsAttackedAgreesWithTheWalkOverTheDirections) {
+    auto walk = [](const Game& game, const Square& target, const Representation::Color* by) {
+        for (const Direction* direction : Direction::allDirections()) {
+            const Square from = direction->nextOccupied(target, game.board());
+            if (!from.isValid()) continue;
+            const Piece* piece = game.board().at(from);
+            if (piece->color() == by && piece->attacksAlong(*direction, from, target)) return true;
+        }
+        return false;
+    };
+    std::mt19937 random(4242);
+    for (const char* fen : {"r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq -",
+                            "2rr3k/pp3pp1/1nnqbN1p/3pN3/2pP4/2P3Q1/PPB4P/R4RK1 w - -",
+                            "8/P1p3kp/8/1P5P/p6p/8/1p4KP/8 w - -"}) {
+        Game game;
+        setUp(game, fen);
+        std::vector<SmartPointer<Move>> made;
+        for (int ply = 0; ply < 40; ++ply) {
+            for (const Representation::Color* by : {white, black})
+                for (const Square& target : Square::allSquares())
+                    ASSERT_EQ(game.isAttacked(target, by), walk(game, target, by))
+                        << game.getEpdString() << " " << target << (by == white ? " by White" : " by Black");
+            MoveList moves = generated(game);
+            std::shuffle(moves.begin(), moves.end(), random);
+            const Representation::Color* mover = game.sideToMove();
+            bool moved = false;
+            for (SmartPointer<Move>& move : moves) {
+                move->makeOn(game);
+                if (!game.isInCheck(mover)) {
+                    made.push_back(move);
+                    moved = true;
+                    break;
+                }
+                move->takeBackOn(game);
+            }
+            if (!moved) break;
+        }
+        takeBack(game, made);
+    }
 }
 
 TEST(Game, FindKingFollowsTheKing) {
